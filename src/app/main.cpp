@@ -4,7 +4,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Конфигуратор ЗАНОР: окно в разработке; используйте zanorcfg --help"));
+    QLabel label(
+        QStringLiteral("Конфигуратор ЗАНОР: окно в разработке; используйте zanorcfg --help"));
     label.setMargin(24);
     label.show();
     return app.exec();

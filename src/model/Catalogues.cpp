@@ -48,8 +48,7 @@ std::int32_t CodeAt(const R_NAME_Type (&table)[N], int position, std::int32_t mi
     return position >= 1 && position <= static_cast<int>(N) ? table[position - 1].Value : missing;
 }
 
-template <std::size_t N>
-const R_NAME_Type* Find(const R_NAME_Type (&table)[N], std::int32_t code) {
+template <std::size_t N> const R_NAME_Type* Find(const R_NAME_Type (&table)[N], std::int32_t code) {
     for (const R_NAME_Type& e : table)
         if (e.Value == code)
             return &e;
@@ -58,13 +57,25 @@ const R_NAME_Type* Find(const R_NAME_Type (&table)[N], std::int32_t code) {
 
 } // namespace
 
-std::span<const R_NAME_Type> LoopTypeCatalogue() { return kLoopTypes; }
-std::span<const R_NAME_Type> RelayModeCatalogue() { return kRelayModes; }
-std::span<const R_NAME_Type> UserTypeCatalogue() { return kUserTypes; }
+std::span<const R_NAME_Type> LoopTypeCatalogue() {
+    return kLoopTypes;
+}
+std::span<const R_NAME_Type> RelayModeCatalogue() {
+    return kRelayModes;
+}
+std::span<const R_NAME_Type> UserTypeCatalogue() {
+    return kUserTypes;
+}
 
-std::int32_t LoopTypeCodeAt(int position) { return CodeAt(kLoopTypes, position, 0); }
-std::int32_t RelayModeCodeAt(int position) { return CodeAt(kRelayModes, position, 255); }
-std::int32_t UserTypeCodeAt(int position) { return CodeAt(kUserTypes, position, 255); }
+std::int32_t LoopTypeCodeAt(int position) {
+    return CodeAt(kLoopTypes, position, 0);
+}
+std::int32_t RelayModeCodeAt(int position) {
+    return CodeAt(kRelayModes, position, 255);
+}
+std::int32_t UserTypeCodeAt(int position) {
+    return CodeAt(kUserTypes, position, 255);
+}
 
 std::string_view LoopTypeCaption(std::int32_t code) {
     const R_NAME_Type* e = Find(kLoopTypes, code);

@@ -9,9 +9,9 @@
 namespace zanor {
 
 struct R_NAME_Type {
-    std::int32_t Value;          // the code stored in the configuration
-    std::string_view Caption;    // name "|" explanation; a CR in the explanation breaks the hint line
-    std::string_view PrintName;  // user types only: the name on the printed sheet
+    std::int32_t Value;       // the code stored in the configuration
+    std::string_view Caption; // name "|" explanation; a CR in the explanation breaks the hint line
+    std::string_view PrintName; // user types only: the name on the printed sheet
 };
 
 // Entries in the order in which the editor offers them (position 1 first).

@@ -99,9 +99,15 @@ void T_Command_DEVICE::SetDefault() {
 
 // --- 1. texts of single records
 
-std::string T_Command_DEVICE::GetVersion() const { return Lists[CMD_VERSION][0].GetText(1); }
-void T_Command_DEVICE::SetVersion(std::string text) { Lists[CMD_VERSION][0].SetText(1, std::move(text)); }
-std::string T_Command_DEVICE::GetPasswordCommand() const { return Lists[CMD_PASSWORD][0].GetText(1); }
+std::string T_Command_DEVICE::GetVersion() const {
+    return Lists[CMD_VERSION][0].GetText(1);
+}
+void T_Command_DEVICE::SetVersion(std::string text) {
+    Lists[CMD_VERSION][0].SetText(1, std::move(text));
+}
+std::string T_Command_DEVICE::GetPasswordCommand() const {
+    return Lists[CMD_PASSWORD][0].GetText(1);
+}
 void T_Command_DEVICE::SetPasswordCommand(std::string text) {
     Lists[CMD_PASSWORD][0].SetText(1, std::move(text));
 }
@@ -116,34 +122,84 @@ void T_Command_DEVICE::SetFileKey(int keyNo, std::string text) {
 
 // --- 2. flags
 
-bool T_Command_DEVICE::GetArmNoLink() const { return SingleValue(CMD_ARM_NO_LINK) != 0; }
-void T_Command_DEVICE::SetArmNoLink(bool on) { SetSingleValue(CMD_ARM_NO_LINK, on ? 1 : 0); }
-bool T_Command_DEVICE::GetLogEnable() const { return SingleValue(CMD_LOG_ENABLE) != 0; }
-void T_Command_DEVICE::SetLogEnable(bool on) { SetSingleValue(CMD_LOG_ENABLE, on ? 1 : 0); }
-bool T_Command_DEVICE::GetKeyDisarm() const { return SingleValue(CMD_KEY_DISARM) != 0; }
-void T_Command_DEVICE::SetKeyDisarm(bool on) { SetSingleValue(CMD_KEY_DISARM, on ? 1 : 0); }
-bool T_Command_DEVICE::GetEntryMessage() const { return SingleValue(CMD_ENTRY_MESSAGE) != 0; }
-void T_Command_DEVICE::SetEntryMessage(bool on) { SetSingleValue(CMD_ENTRY_MESSAGE, on ? 1 : 0); }
-bool T_Command_DEVICE::GetRelePanic() const { return SingleValue(CMD_RELAY_PANIC) != 0; }
-void T_Command_DEVICE::SetRelePanic(bool on) { SetSingleValue(CMD_RELAY_PANIC, on ? 1 : 0); }
-bool T_Command_DEVICE::GetReleTamper() const { return SingleValue(CMD_RELAY_TAMPER) != 0; }
-void T_Command_DEVICE::SetReleTamper(bool on) { SetSingleValue(CMD_RELAY_TAMPER, on ? 1 : 0); }
+bool T_Command_DEVICE::GetArmNoLink() const {
+    return SingleValue(CMD_ARM_NO_LINK) != 0;
+}
+void T_Command_DEVICE::SetArmNoLink(bool on) {
+    SetSingleValue(CMD_ARM_NO_LINK, on ? 1 : 0);
+}
+bool T_Command_DEVICE::GetLogEnable() const {
+    return SingleValue(CMD_LOG_ENABLE) != 0;
+}
+void T_Command_DEVICE::SetLogEnable(bool on) {
+    SetSingleValue(CMD_LOG_ENABLE, on ? 1 : 0);
+}
+bool T_Command_DEVICE::GetKeyDisarm() const {
+    return SingleValue(CMD_KEY_DISARM) != 0;
+}
+void T_Command_DEVICE::SetKeyDisarm(bool on) {
+    SetSingleValue(CMD_KEY_DISARM, on ? 1 : 0);
+}
+bool T_Command_DEVICE::GetEntryMessage() const {
+    return SingleValue(CMD_ENTRY_MESSAGE) != 0;
+}
+void T_Command_DEVICE::SetEntryMessage(bool on) {
+    SetSingleValue(CMD_ENTRY_MESSAGE, on ? 1 : 0);
+}
+bool T_Command_DEVICE::GetRelePanic() const {
+    return SingleValue(CMD_RELAY_PANIC) != 0;
+}
+void T_Command_DEVICE::SetRelePanic(bool on) {
+    SetSingleValue(CMD_RELAY_PANIC, on ? 1 : 0);
+}
+bool T_Command_DEVICE::GetReleTamper() const {
+    return SingleValue(CMD_RELAY_TAMPER) != 0;
+}
+void T_Command_DEVICE::SetReleTamper(bool on) {
+    SetSingleValue(CMD_RELAY_TAMPER, on ? 1 : 0);
+}
 
 // --- 3. numbers of single records
 
-std::int32_t T_Command_DEVICE::GetBuzzerLevel() const { return SingleValue(CMD_BUZZER_LEVEL); }
-void T_Command_DEVICE::SetBuzzerLevel(std::int32_t v) { SetSingleValue(CMD_BUZZER_LEVEL, v); }
-std::int32_t T_Command_DEVICE::GetSirenTime() const { return SingleValue(CMD_SIREN_TIME); }
-void T_Command_DEVICE::SetSirenTime(std::int32_t v) { SetSingleValue(CMD_SIREN_TIME, v); }
-std::int32_t T_Command_DEVICE::GetAccelLevel() const { return SingleValue(CMD_ACCEL_LEVEL); }
-void T_Command_DEVICE::SetAccelLevel(std::int32_t v) { SetSingleValue(CMD_ACCEL_LEVEL, v); }
-std::int32_t T_Command_DEVICE::GetExtIndicTime() const { return SingleValue(CMD_EXT_INDIC_TIME); }
-void T_Command_DEVICE::SetExtIndicTime(std::int32_t v) { SetSingleValue(CMD_EXT_INDIC_TIME, v); }
-std::int32_t T_Command_DEVICE::GetAlarmRepeat() const { return SingleValue(CMD_ALARM_REPEAT); }
-void T_Command_DEVICE::SetAlarmRepeat(std::int32_t v) { SetSingleValue(CMD_ALARM_REPEAT, v); }
-std::int32_t T_Command_DEVICE::GetExtIndicPart() const { return SingleValue(CMD_EXT_INDIC_PART); }
-void T_Command_DEVICE::SetExtIndicPart(std::int32_t v) { SetSingleValue(CMD_EXT_INDIC_PART, v); }
-std::int32_t T_Command_DEVICE::GetBackupSignal() const { return SingleValue(CMD_BACKUP_SIGNAL); }
+std::int32_t T_Command_DEVICE::GetBuzzerLevel() const {
+    return SingleValue(CMD_BUZZER_LEVEL);
+}
+void T_Command_DEVICE::SetBuzzerLevel(std::int32_t v) {
+    SetSingleValue(CMD_BUZZER_LEVEL, v);
+}
+std::int32_t T_Command_DEVICE::GetSirenTime() const {
+    return SingleValue(CMD_SIREN_TIME);
+}
+void T_Command_DEVICE::SetSirenTime(std::int32_t v) {
+    SetSingleValue(CMD_SIREN_TIME, v);
+}
+std::int32_t T_Command_DEVICE::GetAccelLevel() const {
+    return SingleValue(CMD_ACCEL_LEVEL);
+}
+void T_Command_DEVICE::SetAccelLevel(std::int32_t v) {
+    SetSingleValue(CMD_ACCEL_LEVEL, v);
+}
+std::int32_t T_Command_DEVICE::GetExtIndicTime() const {
+    return SingleValue(CMD_EXT_INDIC_TIME);
+}
+void T_Command_DEVICE::SetExtIndicTime(std::int32_t v) {
+    SetSingleValue(CMD_EXT_INDIC_TIME, v);
+}
+std::int32_t T_Command_DEVICE::GetAlarmRepeat() const {
+    return SingleValue(CMD_ALARM_REPEAT);
+}
+void T_Command_DEVICE::SetAlarmRepeat(std::int32_t v) {
+    SetSingleValue(CMD_ALARM_REPEAT, v);
+}
+std::int32_t T_Command_DEVICE::GetExtIndicPart() const {
+    return SingleValue(CMD_EXT_INDIC_PART);
+}
+void T_Command_DEVICE::SetExtIndicPart(std::int32_t v) {
+    SetSingleValue(CMD_EXT_INDIC_PART, v);
+}
+std::int32_t T_Command_DEVICE::GetBackupSignal() const {
+    return SingleValue(CMD_BACKUP_SIGNAL);
+}
 void T_Command_DEVICE::SetBackupSignal(std::int32_t v) {
     if (v == 0 || v == 1)
         SetSingleValue(CMD_BACKUP_SIGNAL, v);
@@ -152,28 +208,54 @@ void T_Command_DEVICE::SetBackupSignal(std::int32_t v) {
 // --- 4. numbers of one item
 
 namespace {
-std::int32_t ValueOf(const T_Command* rec, int n) { return rec ? rec->GetValue(n) : 0; }
+std::int32_t ValueOf(const T_Command* rec, int n) {
+    return rec ? rec->GetValue(n) : 0;
+}
 void SetValueOf(T_Command* rec, int n, std::int32_t v) {
     if (rec)
         rec->SetValue(n, v);
 }
 } // namespace
 
-std::int32_t T_Command_DEVICE::GetPartDelay(int part) const { return ValueOf(Item(CMD_EXIT_DELAY, part), 1); }
-void T_Command_DEVICE::SetPartDelay(int part, std::int32_t v) { SetValueOf(Item(CMD_EXIT_DELAY, part), 1, v); }
-std::int32_t T_Command_DEVICE::GetShleifType(int loop) const { return ValueOf(Item(CMD_LOOP_MODE, loop), 1); }
-void T_Command_DEVICE::SetShleifType(int loop, std::int32_t v) { SetValueOf(Item(CMD_LOOP_MODE, loop), 1, v); }
-std::int32_t T_Command_DEVICE::GetShleifDelay(int loop) const { return ValueOf(Item(CMD_LOOP_MODE, loop), 2); }
-void T_Command_DEVICE::SetShleifDelay(int loop, std::int32_t v) { SetValueOf(Item(CMD_LOOP_MODE, loop), 2, v); }
-std::int32_t T_Command_DEVICE::GetReleType(int relay) const { return ValueOf(Item(CMD_RELAY_MODE, relay), 1); }
-void T_Command_DEVICE::SetReleType(int relay, std::int32_t v) { SetValueOf(Item(CMD_RELAY_MODE, relay), 1, v); }
-std::int32_t T_Command_DEVICE::GetReleDelay(int relay) const { return ValueOf(Item(CMD_RELAY_MODE, relay), 2); }
-void T_Command_DEVICE::SetReleDelay(int relay, std::int32_t v) { SetValueOf(Item(CMD_RELAY_MODE, relay), 2, v); }
+std::int32_t T_Command_DEVICE::GetPartDelay(int part) const {
+    return ValueOf(Item(CMD_EXIT_DELAY, part), 1);
+}
+void T_Command_DEVICE::SetPartDelay(int part, std::int32_t v) {
+    SetValueOf(Item(CMD_EXIT_DELAY, part), 1, v);
+}
+std::int32_t T_Command_DEVICE::GetShleifType(int loop) const {
+    return ValueOf(Item(CMD_LOOP_MODE, loop), 1);
+}
+void T_Command_DEVICE::SetShleifType(int loop, std::int32_t v) {
+    SetValueOf(Item(CMD_LOOP_MODE, loop), 1, v);
+}
+std::int32_t T_Command_DEVICE::GetShleifDelay(int loop) const {
+    return ValueOf(Item(CMD_LOOP_MODE, loop), 2);
+}
+void T_Command_DEVICE::SetShleifDelay(int loop, std::int32_t v) {
+    SetValueOf(Item(CMD_LOOP_MODE, loop), 2, v);
+}
+std::int32_t T_Command_DEVICE::GetReleType(int relay) const {
+    return ValueOf(Item(CMD_RELAY_MODE, relay), 1);
+}
+void T_Command_DEVICE::SetReleType(int relay, std::int32_t v) {
+    SetValueOf(Item(CMD_RELAY_MODE, relay), 1, v);
+}
+std::int32_t T_Command_DEVICE::GetReleDelay(int relay) const {
+    return ValueOf(Item(CMD_RELAY_MODE, relay), 2);
+}
+void T_Command_DEVICE::SetReleDelay(int relay, std::int32_t v) {
+    SetValueOf(Item(CMD_RELAY_MODE, relay), 2, v);
+}
 
 // --- 6. captions
 
-std::string_view T_Command_DEVICE::GetShleifTypeName(int loop) const { return LoopTypeCaption(GetShleifType(loop)); }
-std::string_view T_Command_DEVICE::GetReleTypeName(int relay) const { return RelayModeCaption(GetReleType(relay)); }
+std::string_view T_Command_DEVICE::GetShleifTypeName(int loop) const {
+    return LoopTypeCaption(GetShleifType(loop));
+}
+std::string_view T_Command_DEVICE::GetReleTypeName(int relay) const {
+    return RelayModeCaption(GetReleType(relay));
+}
 
 // --- 7. loop names
 
@@ -207,8 +289,12 @@ void T_Command_DEVICE::SetToSlots(T_Command& rec, TPartsSet set) {
             rec.SetListItem(slot++, p);
 }
 
-TPartsSet T_Command_DEVICE::GetSirenParts() const { return SlotsToSet(Lists[CMD_SIREN_PARTS][0]); }
-void T_Command_DEVICE::SetSirenParts(TPartsSet set) { SetToSlots(Lists[CMD_SIREN_PARTS][0], set); }
+TPartsSet T_Command_DEVICE::GetSirenParts() const {
+    return SlotsToSet(Lists[CMD_SIREN_PARTS][0]);
+}
+void T_Command_DEVICE::SetSirenParts(TPartsSet set) {
+    SetToSlots(Lists[CMD_SIREN_PARTS][0], set);
+}
 TPartsSet T_Command_DEVICE::GetReleParts(int relay) const {
     const T_Command* rec = Item(CMD_RELAY_PARTS, relay);
     return rec ? SlotsToSet(*rec) : 0;
@@ -259,7 +345,9 @@ void T_Command_DEVICE::SetShleifPart(int loop, int part) {
 // --- 10. keys and users
 
 namespace {
-std::string_view KeyMarker(int type) { return type == 1 ? "!" : type == 2 ? "*" : ""; }
+std::string_view KeyMarker(int type) {
+    return type == 1 ? "!" : type == 2 ? "*" : "";
+}
 std::string CutToKeyLimit(std::string text) {
     if (text.size() > static_cast<std::size_t>(kKeyTextLimit))
         text.resize(kKeyTextLimit);

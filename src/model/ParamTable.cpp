@@ -63,15 +63,21 @@ std::int32_t ParamLimit(int row, int valueNo, int which) {
     const TParamImage& p = ParamTable[row];
     if (valueNo == 1) {
         switch (which) {
-        case 0: return p.Min1;
-        case 1: return p.Default1;
-        case 2: return p.Max1;
+        case 0:
+            return p.Min1;
+        case 1:
+            return p.Default1;
+        case 2:
+            return p.Max1;
         }
     } else if (valueNo == 2) {
         switch (which) {
-        case 0: return p.Min2;
-        case 1: return p.Default2;
-        case 2: return p.Max2;
+        case 0:
+            return p.Min2;
+        case 1:
+            return p.Default2;
+        case 2:
+            return p.Max2;
         }
     }
     return 0;
@@ -91,19 +97,30 @@ void T_Command::Reset() {
 
 std::int32_t T_Command::GetValue(int n) const {
     switch (n) {
-    case 0: return Index;
-    case 1: return Value1;
-    case 2: return Value2;
-    default: return 0;
+    case 0:
+        return Index;
+    case 1:
+        return Value1;
+    case 2:
+        return Value2;
+    default:
+        return 0;
     }
 }
 
 void T_Command::SetValue(int n, std::int32_t value) {
     switch (n) {
-    case 0: Index = value; break;
-    case 1: Value1 = value; break;
-    case 2: Value2 = value; break;
-    default: break;
+    case 0:
+        Index = value;
+        break;
+    case 1:
+        Value1 = value;
+        break;
+    case 2:
+        Value2 = value;
+        break;
+    default:
+        break;
     }
 }
 

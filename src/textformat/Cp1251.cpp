@@ -97,7 +97,11 @@ void AppendUtf8(std::string& out, char32_t c) {
 // Decodes one UTF-8 sequence at s[i]; advances i. Returns -1 for a malformed sequence.
 long DecodeUtf8(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    int len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    int len = b0 < 0x80             ? 1
+              : (b0 & 0xE0) == 0xC0 ? 2
+              : (b0 & 0xF0) == 0xE0 ? 3
+              : (b0 & 0xF8) == 0xF0 ? 4
+                                    : 0;
     if (len == 0 || i + len > s.size()) {
         ++i;
         return -1;
@@ -120,7 +124,9 @@ long DecodeUtf8(std::string_view s, std::size_t& i) {
 
 } // namespace
 
-char32_t Cp1251ToUnicode(unsigned char byte) { return kToUnicode[byte]; }
+char32_t Cp1251ToUnicode(unsigned char byte) {
+    return kToUnicode[byte];
+}
 
 int UnicodeToCp1251(char32_t code) {
     if (code < 0x80)
@@ -169,7 +175,9 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8) {
     return out;
 }
 
-unsigned char Cp1251Upper(unsigned char byte) { return kUpper[byte]; }
+unsigned char Cp1251Upper(unsigned char byte) {
+    return kUpper[byte];
+}
 
 std::string Cp1251UpperText(std::string_view cp1251) {
     std::string out(cp1251);

@@ -1,0 +1,10 @@
+#include "app/ZanorCfg.h"
+
+namespace zanorcfg {
+
+int RunCheck(const Options&) {
+    Complain("check: not supported yet");
+    return kExitUsage;
+}
+
+} // namespace zanorcfg

@@ -1,0 +1,10 @@
+#include "app/ZanorCfg.h"
+
+namespace zanorcfg {
+
+int RunList(const Options&) {
+    Complain("list: not supported yet");
+    return kExitUsage;
+}
+
+} // namespace zanorcfg

@@ -1,0 +1,36 @@
+#pragma once
+// zanorcfg's subcommands; each lives in its own file and returns the process exit code.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zanorcfg {
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitCannotOpen = 1,
+    kExitUsage = 2,
+    kExitViolations = 3,
+    kExitSignature = 11,
+    kExitBodySize = 12,
+    kExitEmptyKey = 13,
+    kExitChecksum = 14,
+};
+
+struct Options {
+    std::optional<std::string> key; // Windows-1251 bytes, converted from the command line
+    std::optional<std::string> pdf; // --pdf OUT.pdf
+    std::vector<std::string> args;  // positional arguments after the subcommand
+};
+
+int RunRead(const Options& opt);
+int RunDefault(const Options& opt);
+int RunCheck(const Options& opt);
+int RunList(const Options& opt);
+int RunPrint(const Options& opt);
+
+// One line to stderr, UTF-8: "zanorcfg: <message>".
+void Complain(const std::string& utf8Message);
+
+} // namespace zanorcfg
