@@ -1,0 +1,83 @@
+#include "app/CliLoad.h"
+
+#include "app/ZanorCfg.h"
+#include "textformat/ConfigLoad.h"
+#include "textformat/Lexems.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace zanorcfg {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The whole file, or nullopt after complaining.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::string bytes;
+    if (file) {
+        char buffer[65536];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+            bytes.append(buffer, n);
+        if (!std::ferror(file.get()))
+            return bytes;
+    }
+    const int error = errno;
+    Complain("cannot open \"" + path + "\"" +
+             (error ? std::string(": ") + std::strerror(error) : "") +
+             "; check that the file exists and can be read");
+    return std::nullopt;
+}
+
+// ---- Encrypted files -------------------------------------------------------------------
+// Everything that concerns ".cry" files stays in this one function.
+int LoadEncryptedForTool(const std::string& path, const std::string& fileBytes,
+                         const std::optional<std::string>& key, zanor::T_Command_DEVICE& config) {
+    (void)path;
+    (void)fileBytes;
+    (void)key;
+    (void)config;
+    Complain("encrypted files are not supported yet");
+    return kExitUsage;
+}
+// ---- end of encrypted files ------------------------------------------------------------
+
+int LoadPlainForTool(const std::string& fileBytes, const std::optional<std::string>& key,
+                     zanor::T_Command_DEVICE& config) {
+    zanor::TLexPipe lexPipe;
+    zanor::TLexema lexema;
+    zanor::LoadFormFromFile(config, lexPipe, lexema, zanor::PlainFileToConfigText(fileBytes),
+                            key.value_or(std::string()));
+    return kExitOk;
+}
+
+} // namespace
+
+int LoadConfigForTool(const std::string& path, const std::optional<std::string>& key,
+                      zanor::T_Command_DEVICE& config) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return kExitCannotOpen;
+    if (zanor::IsEncryptedFileName(path))
+        return LoadEncryptedForTool(path, *bytes, key, config);
+    return LoadPlainForTool(*bytes, key, config);
+}
+
+int WriteToStdout(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+        Complain(std::string("cannot write the output: ") + std::strerror(errno) +
+                 "; check where the output goes");
+        return kExitCannotOpen;
+    }
+    return kExitOk;
+}
+
+} // namespace zanorcfg

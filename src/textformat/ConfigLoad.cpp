@@ -1,0 +1,64 @@
+#include "textformat/ConfigLoad.h"
+
+#include "textformat/Analyz.h"
+
+#include <cstring>
+
+namespace zanor {
+
+std::string PlainFileToConfigText(std::string_view fileBytes) {
+    std::string out;
+    out.reserve(fileBytes.size() + fileBytes.size() / 16 + 2);
+    const char* p = fileBytes.data();
+    const char* const end = p + fileBytes.size();
+    // The next LF is remembered, so text with lone CR line ends is not searched again and
+    // again up to a far LF.
+    const char* nextLf = nullptr;
+    while (p < end) {
+        if (!nextLf || nextLf < p) {
+            nextLf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            if (!nextLf)
+                nextLf = end;
+        }
+        const char* lineEnd = nextLf;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', lineEnd - p));
+        if (cr)
+            lineEnd = cr;
+        out.append(p, lineEnd);
+        out += "\r\n";
+        if (lineEnd == end)
+            break;
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p < end && *p == '\n')
+            ++p;
+    }
+    return out;
+}
+
+bool IsEncryptedFileName(std::string_view path) {
+    if (path.size() < 4)
+        return false;
+    const std::string_view ext = path.substr(path.size() - 4);
+    auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    };
+    return ext[0] == '.' && lower(ext[1]) == 'c' && lower(ext[2]) == 'r' && lower(ext[3]) == 'y';
+}
+
+void LoadFormFromFile(T_Command_DEVICE& target, TLexPipe& lexPipe, TLexema& lexema,
+                      std::string text, std::string_view key) {
+    target.SetDefault();
+    lexPipe.SetSource(std::move(text));
+    T_Command scratch;
+    ReadConfigText(scratch, lexPipe, lexema, target);
+    // Drop the text: the pipe lives for the whole run and need not hold a large file.
+    lexPipe.SetSource(std::string());
+
+    if (target.GetFileKey(1).empty())
+        target.SetFileKey(1,
+                          !target.GetFileKey(2).empty() ? target.GetFileKey(2) : std::string(key));
+    if (target.GetFileKey(2).empty() && !key.empty())
+        target.SetFileKey(2, std::string(key));
+}
+
+} // namespace zanor

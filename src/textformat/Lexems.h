@@ -1,0 +1,109 @@
+#pragma once
+// The configuration text's lexer: one lexeme of push-back, two modes chosen at every fetch.
+// Plain mode: blanks separate words, "," and "-" are punctuation, digits make numbers.
+// Text mode: blanks, commas, dashes and digits belong to words, so free text is one lexeme.
+// Characters are single bytes compared by code; the byte 0 ends the text.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zanor {
+
+enum TLexemaKind : std::uint8_t {
+    lkEol = 0,    // a CR or LF met between lexemes
+    lkWord = 1,   //
+    lkNumber = 2, // 1 to 5 digits in plain mode
+    lkPoint = 3,  // "."
+    lkComma = 4,  // "," in plain mode
+    lkDash = 5,   // "-" in plain mode
+    lkEnd = 6,    // end of the text, or a byte 0
+};
+
+enum TLexMode : std::uint8_t {
+    lmPlain = 0,
+    lmText = 1, // any value other than 1 is plain mode
+};
+
+class TLexema {
+public:
+    TLexema() = default;
+
+    void Clear() {
+        Kind = lkEol;
+        Text.clear();
+        Value = 0;
+    }
+
+    std::uint8_t GetKind() const { return Kind; }
+    void SetKind(std::uint8_t kind) { Kind = kind; }
+    const std::string& GetText() const { return Text; }
+    std::string& GetText() { return Text; }
+    void SetText(std::string text) { Text = std::move(text); }
+    std::int32_t GetValue() const { return Value; }
+    void SetValue(std::int32_t value) { Value = value; }
+
+private:
+    std::uint8_t Kind = lkEol;
+    std::string Text; // a word's or number's characters; "#10" for a line end
+    std::int32_t Value = 0;
+};
+
+// The whole text with one character of look-back.
+class TLitPipe {
+public:
+    TLitPipe() = default;
+
+    void SetSource(std::string text) {
+        Source = std::move(text);
+        Position = Source.empty() ? 0 : 1;
+    }
+
+    // Code of the next character (0..255), advancing; 0 without moving at the end.
+    int ReadChar() {
+        if (Position == 0 || Position > Source.size())
+            return 0;
+        return static_cast<unsigned char>(Source[Position++ - 1]);
+    }
+
+    void UnreadChar() {
+        if (Position != 0)
+            --Position;
+    }
+
+    const std::string& GetSource() const { return Source; }
+
+private:
+    std::string Source;
+    std::size_t Position = 0; // 1-based position of the next character; 0 without text
+};
+
+class TLexPipe {
+public:
+    TLexPipe() = default;
+
+    // Hands a new text to the character pipe; the push-back state is left as it is.
+    void SetSource(std::string text) { Chars.SetSource(std::move(text)); }
+
+    // Scans the next lexeme in `mode` (or redelivers the pushed-back one, whatever the mode)
+    // and copies it into `target`.
+    void NextLexema(std::uint8_t mode, TLexema& target);
+
+    // The next NextLexema delivers the last lexeme again without scanning.
+    void PushBack() { PushedBack = true; }
+
+private:
+    void Scan();
+    void SetPunctuation(std::uint8_t kind);
+    void ScanNumber();
+    void ScanWord();
+    bool TextMode() const { return Mode == lmText; }
+
+    TLitPipe Chars;
+    TLexema Current;
+    bool PushedBack = false;
+    std::string Buffer;
+    std::uint8_t Mode = lmPlain;
+};
+
+} // namespace zanor
