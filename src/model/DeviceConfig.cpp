@@ -47,6 +47,8 @@ T_Command_DEVICE::T_Command_DEVICE() {
         for (int j = 0; j < count; ++j)
             Lists[row].emplace_back(row, first + j);
     }
+    // A new configuration is the default configuration, special defaults included.
+    SetDefault();
 }
 
 T_Command* T_Command_DEVICE::Item(int row, int n) {
