@@ -68,8 +68,10 @@ template <std::size_t W> inline void DecryptGroup(const Schedule& s, std::uint8_
     for (std::size_t r = 0; r < 32; r += 2) {
         const std::uint32_t ka = s[r];
         const std::uint32_t kb = s[r + 1];
+#pragma GCC unroll 16
         for (std::size_t w = 0; w < W; ++w)
             n2[w] ^= RoundFunction(n1[w] + ka);
+#pragma GCC unroll 16
         for (std::size_t w = 0; w < W; ++w)
             n1[w] ^= RoundFunction(n2[w] + kb);
     }
@@ -94,7 +96,7 @@ void CryptoDecryptBlock(const CryptoKey& key, std::span<std::uint8_t, kCryptoBlo
 }
 
 void CryptoDecryptBlocks(const CryptoKey& key, std::span<std::uint8_t> data) {
-    constexpr std::size_t kWide = 8;
+    constexpr std::size_t kWide = 16;
     const Schedule s = DecryptionSchedule(key);
     const std::size_t blocks = data.size() / kCryptoBlockSize;
     std::uint8_t* p = data.data();
