@@ -1,0 +1,204 @@
+#include "files/FileList.h"
+
+#include "cli/CliRunner.h"
+#include "crypto/CryptoFile.h"
+#include "support/CryptoFileWriter.h"
+#include "textformat/Cp1251.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zanor {
+namespace {
+
+using ::testing::ElementsAre;
+using testsupport::CryptoFileContent;
+using testsupport::WriteCryptoFile;
+
+constexpr std::string_view kHex = "0123456789ABCDEFabcdef";
+
+TEST(PadCharRunsTest, IdentifierExamples) {
+    // clang-format off
+    const std::pair<std::string, std::string> cases[] = {
+        {"0123456789AB",          "0123-4567-89AB"},
+        {"ABC",                   "ABC0-0000-0000"},
+        {"12 34       ",          "1200-3400-0000"},  // every blank ends a run of four
+        {"0123456789ABCD",        "0123-4567-89AB"},
+        {"",                      "0000-0000-0000"},
+        {"abc",                   "abc0-0000-0000"},
+        {"GHIJ",                  "0000-0000-0000"},  // each foreign character ends an empty run
+        {std::string("\0\0AB", 4), "0000-0000-AB00"},
+    };
+    // clang-format on
+    for (const auto& [raw, shown] : cases)
+        EXPECT_EQ(FormatIdentifier(raw), shown) << '"' << raw << '"';
+}
+
+TEST(PadCharRunsTest, NegativeWidthPadsInFrontAndUngroupedTextIsNotCut) {
+    EXPECT_EQ(PadCharRuns("12 34", kHex, '-', true, -12, 4, '0'), "0000-0012-0034");
+    EXPECT_EQ(PadCharRuns("ABC", kHex, '-', false, 12, 4, '0'), "ABC000000000");
+    EXPECT_EQ(PadCharRuns("0123456789ABCDEF", kHex, '-', false, 12, 4, '0'), "0123456789ABCDEF");
+    EXPECT_EQ(PadCharRuns("1.2", "0123456789", ':', true, 6, 2, '0'), "10:20:00");
+}
+
+TEST(CryptoAliasTest, HeaderFieldsOfEncryptedFiles) {
+    CryptoFileContent c;
+    c.text = "vm\r\n";
+    c.alias = Utf8ToCp1251Lossy("Склад 7   ");
+    c.identifier = "12 34 ab    ";
+    const std::string file = WriteCryptoFile(c);
+    const std::string alias1251 = Utf8ToCp1251Lossy("Склад 7   ");
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string alias;
+        std::string identifier;
+    };
+    CryptoFileContent blank = c;
+    blank.signatureLine = "  " + Cp1251UpperText(Utf8ToCp1251Lossy(kCryptoDeviceType)) + " ";
+    blank.lineBreak = "\n\r\n";
+    CryptoFileContent foreign = c;
+    foreign.signatureLine = "OTHER DEVICE";
+    const std::size_t headerEnd = file.find(alias1251) + 22;
+    const std::vector<Case> cases = {
+        {"whole file", file, alias1251, "1200-3400-ab00"},
+        {"first 100 bytes", file.substr(0, 100), alias1251, "1200-3400-ab00"},
+        {"blanks, case and line breaks", WriteCryptoFile(blank), alias1251, "1200-3400-ab00"},
+        {"one byte after the fields", file.substr(0, headerEnd + 1), alias1251, "1200-3400-ab00"},
+        {"ends with the fields", file.substr(0, headerEnd), "", "0000-0000-0000"},
+        {"foreign signature", WriteCryptoFile(foreign), "", "0000-0000-0000"},
+        {"empty file", "", "", "0000-0000-0000"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const FileListAlias found = AliasFromCryptoHeader(k.bytes);
+        EXPECT_EQ(found.alias, k.alias);
+        EXPECT_EQ(found.identifier, k.identifier);
+    }
+}
+
+TEST(CryptoAliasTest, UnreadableFileShowsAsForeign) {
+    const FileListAlias found = ReadCryptoFileAlias("/nonexistent/zanor/config.cry");
+    EXPECT_EQ(found.alias, "");
+    EXPECT_EQ(found.identifier, "0000-0000-0000");
+}
+
+TEST(ListSortTest, TextOrder) {
+    const std::string cyrA = Utf8ToCp1251Lossy("а");
+    // clang-format off
+    const struct { std::string a; std::string b; int sign; } cases[] = {
+        {"abc",        "ABD",                            -1},
+        {"Z",          cyrA,                             -1},  // Latin before Cyrillic
+        {Utf8ToCp1251Lossy("ёж"), Utf8ToCp1251Lossy("ЁЖ"), 0},
+        {Utf8ToCp1251Lossy("б"), Utf8ToCp1251Lossy("В"), -1},
+        {"AB",         "ab",                              0},
+        {"AB",         "ABC",                            -1},
+        {"??????????", "A",                              -1},
+        {"",           "",                                0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Cp1251ToUtf8(c.a) + " vs " + Cp1251ToUtf8(c.b));
+        const int ab = CompareListText(c.a, c.b);
+        const int ba = CompareListText(c.b, c.a);
+        EXPECT_EQ((ab > 0) - (ab < 0), c.sign);
+        EXPECT_EQ((ba > 0) - (ba < 0), -c.sign);
+    }
+}
+
+TEST(ListSortTest, ColumnsCompareTheirOwnValues) {
+    FileListRow text;
+    text.kind = ConfigFileKind::Text;
+    text.name = "б.ini"; // names come from the file system as UTF-8
+    text.alias = "";
+    text.identifier = "";
+    FileListRow crypt;
+    crypt.kind = ConfigFileKind::Encrypted;
+    crypt.name = "В.cry";
+    crypt.alias = "alpha";
+    crypt.identifier = "0000-0000-0001";
+    EXPECT_LT(CompareFileListRows(text, crypt, 0), 0);
+    EXPECT_LT(CompareFileListRows(text, crypt, 1), 0);
+    EXPECT_LT(CompareFileListRows(text, crypt, 2), 0);
+    EXPECT_LT(CompareFileListRows(text, crypt, 3), 0) << "б comes before В, whatever the bytes";
+    EXPECT_EQ(CompareFileListRows(text, text, 3), 0);
+}
+
+std::vector<std::string> Names(const ConfigFolderListing& listing, ConfigFileKind kind) {
+    std::vector<std::string> out;
+    for (const FileListRow& row : listing.rows)
+        if (row.kind == kind)
+            out.push_back(row.name);
+    return out;
+}
+
+TEST(FolderListTest, TextFilesThenEncryptedEachInByteOrder) {
+    clitest::TempDir dir;
+    for (const char* name :
+         {"b.ini", "A.INI", "c.Ini", "x.cry", "Y.CRY", "notes.txt", "ini", "config.ini.bak"})
+        dir.Write(name, "x");
+    std::filesystem::create_directory(dir.path() / "folder.ini");
+    std::filesystem::create_symlink("b.ini", dir.path() / "link.ini");
+    std::filesystem::create_symlink("missing.cry", dir.path() / "dead.cry");
+
+    const ConfigFolderListing listing = ListConfigFolder(dir.path());
+    ASSERT_EQ(listing.status, FolderListStatus::Ok);
+    EXPECT_THAT(Names(listing, ConfigFileKind::Text),
+                ElementsAre("A.INI", "b.ini", "c.Ini", "link.ini"));
+    EXPECT_THAT(Names(listing, ConfigFileKind::Encrypted), ElementsAre("Y.CRY", "x.cry"));
+    ASSERT_EQ(listing.rows.size(), 6u);
+    EXPECT_EQ(listing.rows[3].kind, ConfigFileKind::Text);
+    for (const FileListRow& row : listing.rows) {
+        EXPECT_FALSE(row.tested);
+        EXPECT_EQ(row.alias, kUntestedAlias);
+        EXPECT_EQ(row.identifier, kUntestedIdentifier);
+    }
+}
+
+TEST(FolderListTest, TestingARowFillsItsColumns) {
+    clitest::TempDir dir;
+    CryptoFileContent c;
+    c.alias = "Office 12 ";
+    c.identifier = "00AA11BB22CC";
+    dir.Write("a.cry", WriteCryptoFile(c));
+    dir.Write("b.cry", "not a configuration");
+    dir.Write("c.ini", "vm 1\r\n");
+    ConfigFolderListing listing = ListConfigFolder(dir.path());
+    ASSERT_EQ(listing.rows.size(), 3u);
+    for (FileListRow& row : listing.rows)
+        TestFileListRow(dir.path(), row);
+    EXPECT_EQ(listing.rows[0].name, "c.ini");
+    EXPECT_EQ(listing.rows[0].alias, "");
+    EXPECT_EQ(listing.rows[0].identifier, "");
+    EXPECT_EQ(listing.rows[1].alias, "Office 12 ");
+    EXPECT_EQ(listing.rows[1].identifier, "00AA-11BB-22CC");
+    EXPECT_EQ(listing.rows[2].alias, "");
+    EXPECT_EQ(listing.rows[2].identifier, "0000-0000-0000");
+    for (const FileListRow& row : listing.rows)
+        EXPECT_TRUE(row.tested);
+}
+
+TEST(FolderListTest, MissingFolderAndOtherPaths) {
+    clitest::TempDir dir;
+    const std::string file = dir.Write("config.ini", "x");
+    EXPECT_EQ(ListConfigFolder(dir.path() / "nothing").status, FolderListStatus::Missing);
+    EXPECT_EQ(ListConfigFolder(file).status, FolderListStatus::NotAFolder);
+    EXPECT_TRUE(ListConfigFolder(dir.path() / "nothing").rows.empty());
+
+    if (geteuid() != 0) { // permissions do not bind the superuser
+        const auto locked = dir.path() / "locked";
+        std::filesystem::create_directory(locked);
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        EXPECT_EQ(ListConfigFolder(locked).status, FolderListStatus::Unreadable);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    }
+}
+
+} // namespace
+} // namespace zanor
