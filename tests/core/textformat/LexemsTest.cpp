@@ -1,0 +1,143 @@
+#include "textformat/Lexems.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zanor {
+namespace {
+
+// One lexeme as a short token: w[text] word, n[text=value] number, . , - punctuation,
+// / line end, # end of text.
+std::string Token(const TLexema& lex) {
+    switch (lex.GetKind()) {
+    case lkWord:
+        return "w[" + lex.GetText() + "]";
+    case lkNumber:
+        return "n[" + lex.GetText() + "=" + std::to_string(lex.GetValue()) + "]";
+    case lkPoint:
+        return ".";
+    case lkComma:
+        return ",";
+    case lkDash:
+        return "-";
+    case lkEol:
+        return "/";
+    case lkEnd:
+        return "#";
+    }
+    return "?";
+}
+
+// Fetches in `mode` until the end of the text and once more, joining the tokens by blanks.
+std::string Lex(const std::string& text, std::uint8_t mode) {
+    TLexPipe pipe;
+    pipe.SetSource(text);
+    TLexema lex;
+    std::string out;
+    for (int guard = 0; guard < 1000; ++guard) {
+        pipe.NextLexema(mode, lex);
+        out += (out.empty() ? "" : " ") + Token(lex);
+        if (lex.GetKind() == lkEnd)
+            break;
+    }
+    if (text.find('\0') == std::string::npos) {
+        pipe.NextLexema(mode, lex);
+        EXPECT_EQ(lex.GetKind(), lkEnd) << "the end must repeat";
+    }
+    return out;
+}
+
+struct LexCase {
+    const char* name;
+    std::string text;
+    std::uint8_t mode;
+    const char* expected;
+};
+
+class LexerTable : public ::testing::TestWithParam<LexCase> {};
+
+TEST_P(LexerTable, Tokens) {
+    EXPECT_EQ(Lex(GetParam().text, GetParam().mode), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lexer, LexerTable, ::testing::Values(
+    LexCase{"Empty", "", lmPlain, "#"},
+    LexCase{"EmptyText", "", lmText, "#"},
+    // The CR is swallowed by the number; only the LF makes a line end.
+    LexCase{"CrLfAfterNumber", "st-90\r\n", lmPlain, "w[st] - n[90=90] / #"},
+    // A bare LF after a word or number is swallowed: no line end at all.
+    LexCase{"BareLfAfterNumber", "st-90\nbv-1\n", lmPlain, "w[st] - n[90=90] w[bv] - n[1=1] #"},
+    LexCase{"LfBetweenLexemes", "st-\n\r\n", lmPlain, "w[st] - / / / #"},
+    LexCase{"DigitsInsideWord", "xo12-90", lmPlain, "w[xo12] - n[90=90] #"},
+    LexCase{"SixDigitsAreWord", "123456 00042", lmPlain, "w[123456] n[00042=42] #"},
+    LexCase{"LongDigitRunWord", "1234567890123456789012345", lmPlain, "w[1234567890123456789012345] #"},
+    LexCase{"NumberThenLetters", "12ab", lmPlain, "n[12=12] w[ab] #"},
+    LexCase{"NumberThenPoint", "7.90", lmPlain, "n[7=7] . n[90=90] #"},
+    LexCase{"CommentToCrLf", "; any text, 1-2.3\r\nfe", lmPlain, "/ w[fe] #"},
+    LexCase{"CommentAfterValue", "st-90 ; siren\r\n", lmPlain, "w[st] - n[90=90] / #"},
+    LexCase{"CommentEndsAtDollar", "a;comment$b", lmPlain, "w[a] w[b] #"},
+    LexCase{"CommentToEnd", ";never ends", lmPlain, "#"},
+    LexCase{"DollarSeparates", "abc$def", lmPlain, "w[abc] w[def] #"},
+    LexCase{"DollarBetween", "$$1$", lmPlain, "n[1=1] #"},
+    LexCase{"TabBeginsWord", "st\t90", lmPlain, "w[st\t90] #"},
+    LexCase{"BlanksSkipped", "  a  b  ", lmPlain, "w[a] w[b] #"},
+    LexCase{"Punctuation", ",-.", lmPlain, ", - . #"},
+    LexCase{"TextPhrase", " Back door , 7-a\r\n", lmText, "w[ Back door , 7-a] / #"},
+    LexCase{"TextStopsAtPoint", "v.3.0", lmText, "w[v] . w[3] . w[0] #"},
+    LexCase{"TextStopsAtComment", "ab c;x\r\n", lmText, "w[ab c] / #"},
+    LexCase{"TextTrailingBlanks", "Office   .", lmText, "w[Office   ] . #"},
+    LexCase{"NulEndsText", std::string("st\0-90", 6), lmPlain, "w[st] - n[90=90] #"},
+    LexCase{"NulBetweenLexemes", std::string("a \0b", 4), lmPlain, "w[a] #"},
+    LexCase{"HighBytesAreLetters", "\xCF\xF0\xE8-1", lmPlain, "w[\xCF\xF0\xE8] - n[1=1] #"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Lexer, PushBackRedeliversWhateverTheMode) {
+    TLexPipe pipe;
+    pipe.SetSource("12 ab,c");
+    TLexema lex;
+    pipe.NextLexema(lmPlain, lex);
+    ASSERT_EQ(Token(lex), "n[12=12]");
+    pipe.PushBack();
+    pipe.NextLexema(lmText, lex); // not rescanned as text
+    EXPECT_EQ(Token(lex), "n[12=12]");
+    pipe.NextLexema(lmText, lex); // the scan goes on where it stopped, now in text mode
+    EXPECT_EQ(Token(lex), "w[ab,c]");
+    pipe.NextLexema(lmPlain, lex);
+    EXPECT_EQ(Token(lex), "#");
+}
+
+TEST(Lexer, PushBackOfEndAndNewSource) {
+    TLexPipe pipe;
+    pipe.SetSource("x");
+    TLexema lex;
+    pipe.NextLexema(lmPlain, lex);
+    pipe.NextLexema(lmPlain, lex);
+    ASSERT_EQ(lex.GetKind(), lkEnd);
+    pipe.PushBack();
+    pipe.NextLexema(lmPlain, lex);
+    EXPECT_EQ(lex.GetKind(), lkEnd);
+    // The push-back was consumed, so a new text starts cleanly.
+    pipe.SetSource("y");
+    pipe.NextLexema(lmPlain, lex);
+    EXPECT_EQ(Token(lex), "w[y]");
+}
+
+TEST(Lexer, PunctuationAndLineEndsCarryOnlyTheirOwnText) {
+    TLexPipe pipe;
+    pipe.SetSource("-\r");
+    TLexema lex;
+    lex.SetText("stale");
+    lex.SetValue(7);
+    pipe.NextLexema(lmPlain, lex);
+    EXPECT_EQ(lex.GetText(), "");
+    EXPECT_EQ(lex.GetValue(), 0);
+    pipe.NextLexema(lmPlain, lex);
+    EXPECT_EQ(lex.GetKind(), lkEol);
+    EXPECT_EQ(lex.GetText(), "#10");
+}
+
+} // namespace
+} // namespace zanor
