@@ -1,0 +1,437 @@
+#include "editor/Unit_SetColor.h"
+
+#include "editor/Help.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSvgRenderer>
+#include <QTableView>
+
+#include <cstdlib>
+
+static void InitButtonResources() {
+    // The pictures live in a static library; make sure its resources are registered.
+    Q_INIT_RESOURCE(zanor);
+}
+
+namespace zanor {
+namespace {
+
+// Kept by the picture lists in place of the transparent background of the SVG files.
+constexpr QRgb kKeyColor = qRgb(255, 0, 255);
+constexpr QRgb kNoPictureFrame = qRgb(255, 0, 0);
+
+enum class ColorKind { None, ButtonFace, Window, ReadOnlyAware };
+
+struct ColorTarget {
+    ColorKind kind = ColorKind::None;
+    QPalette::ColorRole role = QPalette::Window;
+    bool fillsBackground = false; // the widget paints no background of its own
+};
+
+ColorTarget TargetOf(const QWidget* w) {
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QRadioButton*>(w) ||
+        qobject_cast<const QCheckBox*>(w) || qobject_cast<const QSlider*>(w))
+        return {ColorKind::ButtonFace, QPalette::Window, true};
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return {ColorKind::ReadOnlyAware, QPalette::Base, false};
+    if (qobject_cast<const QTableView*>(w)) // string grids keep their cell colours
+        return {};
+    if (qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w))
+        return {ColorKind::Window, QPalette::Base, false};
+    return {};
+}
+
+bool IsReadOnly(const QWidget* w) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->isReadOnly();
+    return false;
+}
+
+QImage ToKeyColored(const QImage& rendered) {
+    QImage out = rendered.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (qAlpha(line[x]) == 0)
+                line[x] = kKeyColor;
+    }
+    return out;
+}
+
+// The picture with its key-coloured pixels made transparent, ready to draw over the fill.
+QImage WithoutKeyColor(const QImage& picture) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = out.pixel(0, 0);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return out;
+}
+
+QStringList Paths(const char* folder, std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* name : names)
+        out << QStringLiteral(":/buttons/%1/%2.svg")
+                   .arg(QLatin1String(folder), QLatin1String(name));
+    return out;
+}
+
+} // namespace
+
+QColor FocusColor() {
+    return QColor(255, 255, 0);
+}
+
+QColor WindowColor() {
+    return QApplication::palette().color(QPalette::Base);
+}
+
+QColor ButtonFaceColor() {
+    return QApplication::palette().color(QPalette::Button);
+}
+
+void SetControlColor(QWidget* control, int mode) {
+    if (!control)
+        return;
+    const ColorTarget target = TargetOf(control);
+    if (target.kind == ColorKind::None)
+        return;
+    QColor color = FocusColor();
+    if (mode != kColorHighlight) {
+        const bool face = target.kind == ColorKind::ButtonFace ||
+                          (target.kind == ColorKind::ReadOnlyAware && IsReadOnly(control));
+        color = face ? ButtonFaceColor() : WindowColor();
+    }
+    QPalette palette = control->palette();
+    palette.setColor(target.role, color);
+    if (qobject_cast<QComboBox*>(control)) // a closed list is drawn in the button colour
+        palette.setColor(QPalette::Button,
+                         mode == kColorHighlight ? FocusColor() : ButtonFaceColor());
+    control->setPalette(palette);
+    if (target.fillsBackground)
+        control->setAutoFillBackground(true);
+}
+
+QColor ControlColor(const QWidget* control) {
+    const ColorTarget target = TargetOf(control);
+    if (!control || target.kind == ColorKind::None)
+        return {};
+    return control->palette().color(target.role);
+}
+
+TImageList::TImageList(QSize size, const QStringList& svgFiles) : PictureSize(size) {
+    InitButtonResources();
+    for (const QString& file : svgFiles) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QSvgRenderer renderer(file);
+        if (renderer.isValid()) {
+            QPainter painter(&image);
+            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        Pictures.push_back(ToKeyColored(image));
+    }
+}
+
+const TImageList& MainButtonPictures() {
+    static const TImageList list(
+        QSize(90, 32), Paths("main", {"open", "print", "device", "save", "link", "default",
+                                      "config", "cancel", "openfile", "manual"}));
+    return list;
+}
+
+const TImageList& ErrorButtonPictures() {
+    static const TImageList list(QSize(24, 22), Paths("small", {"tick", "tick", "retry"}));
+    return list;
+}
+
+const TImageList& OkButtonPictures() {
+    static const TImageList list(QSize(24, 22), Paths("small", {"cross", "tick"}));
+    return list;
+}
+
+const TImageList& ConfigButtonPictures() {
+    static const TImageList list(QSize(24, 22), Paths("small", {"cross", "tick", "folder"}));
+    return list;
+}
+
+const QStringList& MainCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("Открыть"),         QStringLiteral("Печать"),
+        QStringLiteral("В устройство..."), QStringLiteral("Сохранить"),
+        QStringLiteral("Связь"),           QStringLiteral("По-умолчанию"),
+        QStringLiteral("Настройки"),       QStringLiteral("Отменить"),
+        QStringLiteral("Открыть файл"),    QStringLiteral("Выбрать файл \"в ручную\""),
+        QStringLiteral("Генерация ключа"), QStringLiteral("Очистка ключа")};
+    return captions;
+}
+
+const QStringList& ErrorCaptions() {
+    static const QStringList captions = {QStringLiteral("Установить \"по-умолчанию\""),
+                                         QStringLiteral("Продолжить"), QStringLiteral("Исправить")};
+    return captions;
+}
+
+const QStringList& OkCaptions() {
+    static const QStringList captions = {QStringLiteral("Отказаться"),
+                                         QStringLiteral("Продолжить")};
+    return captions;
+}
+
+const QStringList& KeyDialogCaptions() {
+    static const QStringList captions = {QStringLiteral("Отказаться"), QStringLiteral("Применить")};
+    return captions;
+}
+
+const QStringList& PathTreeCaptions() {
+    return KeyDialogCaptions();
+}
+
+const QStringList& DiskCaptions() {
+    static const QStringList captions = {QStringLiteral("Отказаться"), QStringLiteral("Выбрать")};
+    return captions;
+}
+
+const QStringList& ConfigCaptions() {
+    static const QStringList captions = {QStringLiteral("Отказаться"), QStringLiteral("Применить"),
+                                         QString()};
+    return captions;
+}
+
+QString CaptionFor(const QStringList& captions, int tag) {
+    const int index = std::abs(tag) - 1;
+    return index >= 0 && index < captions.size() ? captions.at(index) : QString();
+}
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {}
+
+void TBitBtn::SetGlyph(const QImage& glyph, const QColor& fill) {
+    GlyphImage = glyph;
+    GlyphFillColor = fill;
+    setIcon(QIcon(QPixmap::fromImage(glyph)));
+    setIconSize(glyph.size());
+}
+
+void DrawButtonGlyph(TBitBtn* button, const TImageList& pictures, const QColor& fill,
+                     const QString& caption) {
+    if (!button)
+        return;
+    button->setText(QString());
+    const int W = qMax(1, button->width() - 6);
+    const int H = qMax(1, button->height() - 6);
+    QImage canvas(W, H, QImage::Format_ARGB32);
+    const int tag = button->Tag();
+    const bool withPicture = tag > 0 && tag <= pictures.Count();
+    const QRect inner(QPoint(2, 2), QPoint(W - 3, H - 3)); // (2, 2) up to, not including, W-2, H-2
+
+    QPainter painter(&canvas);
+    int pictureWidth = 0;
+    if (withPicture) {
+        const QImage& picture = pictures.Picture(tag - 1);
+        const int w = picture.width();
+        const int h = picture.height();
+        pictureWidth = w;
+        canvas.fill(picture.pixel(0, 0));
+        painter.fillRect(inner, fill);
+        QPoint at;
+        if (caption.isEmpty())
+            at = QPoint((W - w) / 2, (H - h) / 2);
+        else if (button->Layout() == GlyphLayout::PictureAbove)
+            at = QPoint((W - w) / 2, 6);
+        else
+            at = QPoint(4, (H - h) / 2 + 1);
+        painter.drawImage(at, WithoutKeyColor(picture));
+    } else {
+        canvas.fill(kNoPictureFrame);
+        painter.fillRect(inner, fill);
+    }
+
+    if (!caption.isEmpty()) {
+        painter.setFont(button->font());
+        painter.setPen(button->palette().color(QPalette::ButtonText));
+        painter.setBackgroundMode(Qt::TransparentMode);
+        const QString text = caption.left(255);
+        const bool above = button->Layout() == GlyphLayout::PictureAbove;
+        const int boxWidth = above ? W : W - pictureWidth;
+        const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
+        const QRect block =
+            QFontMetrics(button->font()).boundingRect(QRect(0, 0, boxWidth, H), flags, text);
+        const int tw = block.width();
+        const int th = block.height();
+        const QPoint at = above ? QPoint((W - tw) / 2, H - 5 * (th / 4) - 2)
+                                : QPoint(H / 2 + pictureWidth - 5, (H - th) / 2);
+        painter.drawText(QRect(at, QSize(tw, th)), flags, text);
+    }
+    painter.end();
+
+    // The frame's colour (read at the bottom-left pixel) is shown as transparent.
+    const QRgb transparent = canvas.pixel(0, H - 1);
+    for (int y = 0; y < H; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        for (int x = 0; x < W; ++x)
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+
+    QWidget* parent = button->window();
+    const bool updates = parent->updatesEnabled();
+    parent->setUpdatesEnabled(false);
+    button->SetGlyph(canvas, fill);
+    parent->setUpdatesEnabled(updates);
+}
+
+void ShowButtonFocused(TBitBtn* button, const TImageList& pictures, const QString& caption) {
+    if (button && button->Tag() != 0)
+        DrawButtonGlyph(button, pictures, FocusColor(), caption);
+}
+
+void ShowButtonNormal(TBitBtn* button, const TImageList& pictures, const QString& caption) {
+    if (button && button->Tag() != 0)
+        DrawButtonGlyph(button, pictures, ButtonFaceColor(), caption);
+}
+
+void DrawFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions) {
+    if (!window)
+        return;
+    const QList<TBitBtn*> buttons = window->findChildren<TBitBtn*>();
+    for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
+        TBitBtn* button = *it;
+        if (button->Tag() == 0)
+            continue;
+        const QString caption = CaptionFor(captions, button->Tag());
+        if (button->hasFocus())
+            ShowButtonFocused(button, pictures, caption);
+        else
+            ShowButtonNormal(button, pictures, caption);
+    }
+}
+
+TFormButtons::TFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions)
+    : QObject(window), Window(window), Pictures(pictures), Captions(captions) {}
+
+void TFormButtons::Attach(TBitBtn* button) {
+    if (button)
+        button->installEventFilter(this);
+}
+
+void TFormButtons::Event_ButtonEnter(TBitBtn* button) const {
+    if (button)
+        ShowButtonFocused(button, Pictures, CaptionFor(Captions, button->Tag()));
+}
+
+void TFormButtons::Event_ButtonExit(TBitBtn* button) const {
+    if (button)
+        ShowButtonNormal(button, Pictures, CaptionFor(Captions, button->Tag()));
+}
+
+bool TFormButtons::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* button = qobject_cast<TBitBtn*>(watched)) {
+            if (event->type() == QEvent::FocusIn)
+                Event_ButtonEnter(button);
+            else
+                Event_ButtonExit(button);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QLabel* CreateStaticText(QWidget* parent, const char* name, const QString& text,
+                         const QRect& geometry, const TTextLook& look, Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    QFont font(look.family);
+    font.setPixelSize(look.pixelSize);
+    font.setBold(look.bold);
+    font.setItalic(look.italic);
+    font.setUnderline(look.underline);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, look.color);
+    label->setPalette(palette);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    return label;
+}
+
+TBitBtn* CreatePictureButton(QWidget* parent, const char* name, const QRect& geometry, int tag,
+                             TFormButtons* buttons) {
+    auto* button = new TBitBtn(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->SetTag(tag);
+    button->SetLayout(GlyphLayout::PictureLeft);
+    if (buttons)
+        buttons->Attach(button);
+    return button;
+}
+
+bool HandleDialogKey(QDialog* dialog, QKeyEvent* event, QAbstractButton* cancelButton) {
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (cancelButton && cancelButton->isVisible() && cancelButton->isEnabled())
+            cancelButton->click();
+        event->accept();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (QWidget* from = dialog->focusWidget(); qobject_cast<QAbstractButton*>(from)) {
+            const bool forward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
+            for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+                 w && w != from; w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+                if (w->window() == dialog && w->isVisible() && w->isEnabled() &&
+                    (w->focusPolicy() & Qt::TabFocus)) {
+                    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    break;
+                }
+            }
+            event->accept();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool SetHelpHint(QWidget* control, int row) {
+    const R_HELP_Type* found = FindHelpRow(row);
+    if (!control || !found)
+        return false;
+    QString text =
+        QString::fromUtf8(found->Text.data(), static_cast<qsizetype>(found->Text.size()));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    control->setToolTip(text);
+    control->setProperty("HelpContext", row);
+    return true;
+}
+
+int HelpContext(const QWidget* control) {
+    return control ? control->property("HelpContext").toInt() : 0;
+}
+
+} // namespace zanor
