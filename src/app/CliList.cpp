@@ -1,10 +1,54 @@
+#include "app/CliLoad.h"
 #include "app/ZanorCfg.h"
+#include "files/FileList.h"
+#include "textformat/Cp1251.h"
+
+#include <string>
+#include <string_view>
 
 namespace zanorcfg {
+namespace {
 
-int RunList(const Options&) {
-    Complain("list: not supported yet");
-    return kExitUsage;
+// Control bytes would break the rows and columns of the output; they show as "?".
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
+}
+
+} // namespace
+
+// One line per file: KIND ("text" or "encrypted") <TAB> alias (UTF-8) <TAB> identifier <TAB>
+// file name; text files first, then encrypted files, each in byte order of name.
+int RunList(const Options& opt) {
+    if (opt.args.size() != 1 || opt.key || opt.pdf) {
+        Complain("list takes one FOLDER and no options: zanorcfg list FOLDER");
+        return kExitUsage;
+    }
+    const std::string& folder = opt.args[0];
+    zanor::ConfigFolderListing listing = zanor::ListConfigFolder(folder);
+    switch (listing.status) {
+    case zanor::FolderListStatus::Ok:
+    case zanor::FolderListStatus::Missing: // like the window's list: simply no files
+        break;
+    case zanor::FolderListStatus::NotAFolder:
+        Complain("\"" + folder + "\" is not a folder; give the folder that holds the files");
+        return kExitCannotOpen;
+    case zanor::FolderListStatus::Unreadable:
+        Complain("cannot read the folder \"" + folder + "\"; check that it may be read");
+        return kExitCannotOpen;
+    }
+
+    std::string out;
+    for (zanor::FileListRow& row : listing.rows) {
+        zanor::TestFileListRow(folder, row);
+        out += row.kind == zanor::ConfigFileKind::Encrypted ? "encrypted" : "text";
+        out += '\t' + Printable(zanor::Cp1251ToUtf8(row.alias)) + '\t' + row.identifier + '\t' +
+               Printable(row.name) + '\n';
+    }
+    return WriteToStdout(out);
 }
 
 } // namespace zanorcfg
