@@ -1,12 +1,74 @@
-// The configurator's window comes with the window issue; until then this shows where to look.
+// zanor-configurator [-debug] [FILE]
+#include "editor/FormError.h"
+#include "editor/FormOk.h"
+#include "editor/MainWindow.h"
+#include "editor/MainWindowHints.h"
+#include "model/SharedState.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The running program's full path; argv[0] where the system does not tell.
+std::string ProgramPath(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !self.empty())
+        return self.string();
+    return argv0 ? std::string(argv0) : std::string();
+}
+
+// With ZANOR_QUIT_AFTER_FIRST_PAINT set, the program ends once its main window has been painted:
+// the start-up benchmark measures start-up to first paint this way.
+class QuitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
+    zanor::SharedState state;
+    state.ProgramDir = zanor::ProgramDirFromPath(ProgramPath(argc > 0 ? argv[0] : nullptr),
+                                                 QDir::separator().toLatin1());
+
     QApplication app(argc, argv);
-    QLabel label(
-        QStringLiteral("Конфигуратор ЗАНОР: окно в разработке; используйте zanorcfg --help"));
-    label.setMargin(24);
-    label.show();
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+
+    // The windows: the main window first; the others hidden until a caller shows them.
+    zanor::TForm2 form(state, arguments);
+    zanor::TFormErrorMessage formErrorMessage(&form);
+    zanor::TFormOkMessage formOkMessage(&form);
+    form.SetDialogs(&formErrorMessage, &formOkMessage, nullptr);
+
+    state.CreateObjects();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    zanor::TApplicationHints::Install(app);
+
+    QuitAfterFirstPaint quitter;
+    if (qEnvironmentVariableIsSet("ZANOR_QUIT_AFTER_FIRST_PAINT"))
+        form.installEventFilter(&quitter);
+
+    QTimer::singleShot(0, &form, &QWidget::show);
     return app.exec();
 }

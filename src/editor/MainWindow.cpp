@@ -1,0 +1,297 @@
+// Building the main window: frame, command buttons, pages, file list.
+#include "editor/MainWindow.h"
+
+#include "editor/Unit_SetColor.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zanor {
+namespace {
+
+constexpr int kButtonHeight = 67;
+constexpr int kButtonTop = TForm2::kClientHeight - kButtonHeight - 6;
+constexpr int kPagesTop = 4;
+constexpr int kPagesHeight = kButtonTop - 6 - kPagesTop;
+
+QFont ButtonFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+} // namespace
+
+TForm2::TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      State(state), Arguments(std::move(arguments)) {
+    setObjectName(QStringLiteral("Form2"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button); // the face colour
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->availableGeometry();
+        move(desk.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
+    FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::SetDialogs(TFormErrorMessage* error, TFormOkMessage* ok,
+                        TFormDialogSetKeyConfig* key) {
+    FormErrorMessage = error;
+    FormOkMessage = ok;
+    FormDialogSetKeyConfig = key;
+}
+
+void TForm2::FormCreate() {
+    BuildButtons();
+    BuildFileList();
+    BuildPages();
+
+    T_HideToolTip = new QTimer(this);
+    T_HideToolTip->setObjectName(QStringLiteral("T_HideToolTip"));
+    T_HideToolTip->setInterval(1800);
+    connect(T_HideToolTip, &QTimer::timeout, this, &TForm2::T_HideToolTipTimer);
+
+    SetHint(B_Open, 10);
+    SetHint(B_Save, 13);
+    SetHint(B_SaveToDevice, 12);
+    SetHint(B_Print, 11);
+    SetHint(B_Default, 14);
+    SetHint(B_Config, 15);
+    SetHint(ListFileConfig, 16);
+    B_CancelOpenList->setToolTip(QStringLiteral("отменить выбор файла"));
+    B_OpenLIst->setToolTip(QStringLiteral("Открыть выбранный файл"));
+    B_OpenDirectly->setToolTip(
+        QStringLiteral("Открыть файл конфигурации с использованием стандартного диалога выбора"));
+
+    Create_Common();
+    Create_Mode();
+    Create_Indic();
+    Create_Parts();
+    Create_Shleifs();
+    Create_Rele();
+    Create_Keys();
+    Create_SMS();
+    Create_SMSK();
+    Create_GSM();
+    Create_PK4();
+    Create_GPRS();
+    Create_LAN();
+}
+
+TBitBtn* TForm2::MakeButton(const char* name, int tag, int left, int width) {
+    auto* button = new TBitBtn(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->SetTag(tag);
+    button->SetLayout(GlyphLayout::PictureAbove);
+    button->setGeometry(left, kButtonTop, width, kButtonHeight);
+    button->setFont(ButtonFont());
+    Buttons->Attach(button);
+    return button;
+}
+
+void TForm2::BuildButtons() {
+    Buttons = new TFormButtons(this, MainButtonPictures(), MainCaptions());
+    // Edit mode: six buttons across the bottom edge, each as wide as its caption needs (the
+    // glyph's caption must stay on one line below the picture) and the rest shared out.
+    constexpr int gap = 6;
+    const QFontMetrics metrics(ButtonFont());
+    const int tags[] = {1, 2, 3, 4, 6, 7};
+    int widths[6];
+    int used = 7 * gap;
+    for (int i = 0; i < 6; ++i) {
+        widths[i] = std::max(metrics.horizontalAdvance(CaptionFor(MainCaptions(), tags[i])) + 24,
+                             MainButtonPictures().Size().width() + 18);
+        used += widths[i];
+    }
+    const int spare = std::max(0, kClientWidth - used);
+    for (int i = 0; i < 6; ++i)
+        widths[i] += spare / 6 + (i < spare % 6 ? 1 : 0);
+    int left = gap;
+    int index = 0;
+    auto next = [&](const char* name) {
+        TBitBtn* button = MakeButton(name, tags[index], left, widths[index]);
+        left += widths[index++] + gap;
+        return button;
+    };
+    B_Open = next("B_Open");
+    B_Print = next("B_Print");
+    B_SaveToDevice = next("B_SaveToDevice");
+    B_Save = next("B_Save");
+    B_Default = next("B_Default");
+    B_Config = next("B_Config");
+
+    // List mode: open and open-by-hand on the left, the position in the middle, cancel right.
+    B_OpenLIst = MakeButton("B_OpenLIst", 9, gap, 160);
+    B_OpenDirectly = MakeButton("B_OpenDirectly", 10, gap + 160 + gap, 230);
+    B_CancelOpenList = MakeButton("B_CancelOpenList", 8, kClientWidth - gap - 160, 160);
+    for (TBitBtn* b : {B_OpenLIst, B_OpenDirectly, B_CancelOpenList})
+        b->hide();
+
+    LabelPozList = new QLabel(QStringLiteral("9999 из 9999"), this);
+    LabelPozList->setObjectName(QStringLiteral("LabelPozList"));
+    QFont big(QStringLiteral("Arial"));
+    big.setPixelSize(21);
+    big.setBold(true);
+    LabelPozList->setFont(big);
+    LabelPozList->setAlignment(Qt::AlignCenter);
+    const int labelLeft = gap + 160 + gap + 230 + gap;
+    LabelPozList->setGeometry(labelLeft, kButtonTop, kClientWidth - gap - 160 - gap - labelLeft,
+                              kButtonHeight);
+    LabelPozList->hide();
+
+    connect(B_Default, &TBitBtn::clicked, this, &TForm2::B_DefaultClick);
+    connect(B_Config, &TBitBtn::clicked, this, &TForm2::B_ConfigClick);
+}
+
+void TForm2::BuildFileList() {
+    ListFileConfig = new QTreeWidget(this);
+    ListFileConfig->setObjectName(QStringLiteral("ListFileConfig"));
+    ListFileConfig->setGeometry(4, kPagesTop, kClientWidth - 8, kPagesHeight);
+    ListFileConfig->setRootIsDecorated(false);
+    ListFileConfig->setUniformRowHeights(true);
+    ListFileConfig->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListFileConfig->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListFileConfig->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListFileConfig->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListFileConfig->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid "
+        "palette(mid); }"));
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(19);
+    font.setBold(true);
+    ListFileConfig->setFont(font);
+    ListFileConfig->setHeaderLabels({QString(), QStringLiteral("Псевдоним"),
+                                     QStringLiteral("Идентификатор"), QStringLiteral("Файл")});
+    ListFileConfig->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    // The user cannot change the column widths: the list is wider than the window on purpose.
+    QHeaderView* header = ListFileConfig->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    const int widths[] = {25, 140, 185, 780};
+    for (int c = 0; c < 4; ++c)
+        header->resizeSection(c, widths[c]);
+    ListFileConfig->hide();
+}
+
+QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    const int index = PagesParam->addTab(page, caption);
+    PagesParam->setTabVisible(index, shown);
+    return page;
+}
+
+void TForm2::BuildPages() {
+    PagesParam = new QTabWidget(this);
+    PagesParam->setObjectName(QStringLiteral("PagesParam"));
+    PagesParam->setGeometry(4, kPagesTop, kClientWidth - 8, kPagesHeight);
+
+    Tab_Common = AddPage("Tab_Common", QStringLiteral("Общие"), true);
+    Tab_Mode = AddPage("Tab_Mode", QStringLiteral("Режимы"), false);
+    Tab_Indic = AddPage("Tab_Indic", QStringLiteral("Индикация"), true);
+    Tab_Parts = AddPage("Tab_Parts", QStringLiteral("Разделы"), true);
+    Tab_Shleifs = AddPage("Tab_Shleifs", QStringLiteral("Шлейфы"), true);
+    Tab_Rele = AddPage("Tab_Rele", QStringLiteral("Реле"), true);
+    Tab_Keys = AddPage("Tab_Keys", QStringLiteral("Ключи"), true);
+    Tab_SMS = AddPage("Tab_SMS", QStringLiteral("SMS"), false);
+    Tab_SMSK = AddPage("Tab_SMSK", QStringLiteral("SMS-К"), false);
+    Tab_GSM = AddPage("Tab_GSM", QStringLiteral("GSM-дозвон"), false);
+    Tab_PK4 = AddPage("Tab_PK4", QStringLiteral("IP/UDP"), false);
+    Tab_GPRS = AddPage("Tab_GPRS", QStringLiteral("GPRS"), false);
+    Tab_LAN = AddPage("Tab_LAN", QStringLiteral("Ethernet"), false);
+    TabDebug = AddPage("TabDebug", QStringLiteral("Текст"), false);
+
+    SetHint(Tab_Common, 100);
+    SetHint(Tab_Mode, 200);
+    SetHint(Tab_Indic, 300);
+    SetHint(Tab_Parts, 400);
+    SetHint(Tab_Shleifs, 500);
+    SetHint(Tab_Rele, 600);
+    SetHint(Tab_Keys, 700);
+
+    // The status line sits at the top of the common page, so it is seen there only.
+    StaticTextStatus = new QLabel(Tab_Common);
+    StaticTextStatus->setObjectName(QStringLiteral("StaticTextStatus"));
+    StaticTextStatus->setFont(ButtonFont());
+    StaticTextStatus->setGeometry(8, 6, PagesParam->width() - 24, 22);
+
+    auto* debugLayout = new QVBoxLayout(TabDebug);
+    auto* header = new QLabel(QStringLiteral("Текстовый файл конфигурации:"), TabDebug);
+    header->setObjectName(QStringLiteral("L_Debug"));
+    debugLayout->addWidget(header);
+    Memo1 = new QPlainTextEdit(TabDebug);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setPixelSize(13);
+    mono.setStyleHint(QFont::TypeWriter);
+    Memo1->setFont(mono);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    debugLayout->addWidget(Memo1);
+
+    connect(PagesParam, &QTabWidget::currentChanged, this, &TForm2::PageShown);
+    PagesParam->hide(); // shown at the end of the first showing
+}
+
+QWidget* TForm2::Page(TFocusPage page) const {
+    switch (page) {
+    case fpCommon:
+        return Tab_Common;
+    case fpMode:
+        return Tab_Mode;
+    case fpIndic:
+        return Tab_Indic;
+    case fpShleifs:
+        return Tab_Shleifs;
+    case fpRele:
+        return Tab_Rele;
+    case fpKeys:
+        return Tab_Keys;
+    case fpSMS:
+        return Tab_SMS;
+    case fpSMSK:
+        return Tab_SMSK;
+    case fpGSM:
+        return Tab_GSM;
+    case fpPK4:
+        return Tab_PK4;
+    case fpGPRS:
+        return Tab_GPRS;
+    default:
+        return nullptr;
+    }
+}
+
+void TForm2::B_ConfigClick() {
+    // The working-settings dialog arrives with the settings; until then the button does nothing.
+}
+
+void TForm2::T_HideToolTipTimer() {
+    T_HideToolTip->stop();
+    if (auto* strip = findChild<QWidget*>(QStringLiteral("ST_MessText")))
+        strip->hide();
+}
+
+} // namespace zanor

@@ -1,0 +1,228 @@
+#pragma once
+// The configurator's main window: the command buttons along the bottom, the parameter pages,
+// the file list that takes their place while a file is chosen, and the status line. Its
+// methods are spread over MainWindow*.cpp by concern.
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+
+namespace zanor {
+
+struct SharedState;
+class T_Command_DEVICE;
+class TBitBtn;
+class TFormButtons;
+class TFormErrorMessage;
+class TFormOkMessage;
+class TFormDialogSetKeyConfig;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The pages that remember their last focused field.
+    enum TFocusPage : int {
+        fpCommon,
+        fpMode,
+        fpIndic,
+        fpShleifs,
+        fpRele,
+        fpKeys,
+        fpSMS,
+        fpSMSK,
+        fpGSM,
+        fpPK4,
+        fpGPRS,
+        kFocusPageCount,
+        fpNone = -1, // a field whose entry is not remembered (the Ethernet page)
+    };
+
+    // Kinds of the status line.
+    enum TStatusKind : int { skDefault = 0, skSavedFile = 1, skDeviceFile = 2 };
+
+    // Header data of a string-grid column under this role names the column's in-place editor
+    // (a QObject*, or a QObjectList whose first entry counts); the hint hook shows its hint.
+    static constexpr int kColumnEditorRole = 0x0100 + 100; // Qt::UserRole + 100
+
+    static constexpr int kClientWidth = 792;
+    static constexpr int kClientHeight = 556;
+
+    // `arguments` is the command line without the program name: [-debug] [FILE].
+    TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // The message windows and the key dialog are created after the main window at start-up.
+    void SetDialogs(TFormErrorMessage* error, TFormOkMessage* ok, TFormDialogSetKeyConfig* key);
+
+    // First showing: defaults, command line, start-up file, status line, title. Runs once, from
+    // the first show event.
+    void FormShow();
+
+    void FormatStaticTextStatus(const QString& path, int kind, const QString& date,
+                                const QString& version);
+    void Redraw_All();
+    void UnLoad_All();
+    // Makes `page` the active page by stepping over the shown tabs, then focuses `control`.
+    void GotoItem(QWidget* page, QWidget* control);
+    void B_DefaultClick();
+    void B_ConfigClick();
+    void T_HideToolTipTimer();
+
+    // The configuration text (Windows-1251, CR LF lines) read last; Memo1 shows it.
+    const std::string& ConfigText() const { return ConfigTextBytes; }
+    void SetConfigText(std::string cp1251);
+    // Resets `target`, reads the configuration text into it and completes its file keys with
+    // `key`, then redraws every page.
+    void LoadFormFromFile(zanor::T_Command_DEVICE& target, std::string_view key);
+
+    // Attachments for the fields of the pages: focus events with per-page memory, a label
+    // whose click focuses its field, an up-down spinner whose press focuses its field.
+    void AttachField(QWidget* field, TFocusPage page);
+    void LinkLabel(QLabel* label, QWidget* field);
+    void LinkUpDown(QWidget* upDown, QWidget* field);
+
+    void Event_Enter(QWidget* control);
+    void Event_Exit(QWidget* control);
+    void Event_EnterCommon(QWidget* control) { EnterPage(fpCommon, control); }
+    void Event_EnterMode(QWidget* control) { EnterPage(fpMode, control); }
+    void Event_EnterIndic(QWidget* control) { EnterPage(fpIndic, control); }
+    void Event_EnterShleifs(QWidget* control) { EnterPage(fpShleifs, control); }
+    void Event_EnterRele(QWidget* control) { EnterPage(fpRele, control); }
+    void Event_EnterKey(QWidget* control) { EnterPage(fpKeys, control); }
+    void Event_EnterSMS(QWidget* control) { EnterPage(fpSMS, control); }
+    void Event_EnterSMSK(QWidget* control) { EnterPage(fpSMSK, control); }
+    void Event_EnterGSM(QWidget* control) { EnterPage(fpGSM, control); }
+    void Event_EnterPK4(QWidget* control) { EnterPage(fpPK4, control); }
+    void Event_GPRSEnter(QWidget* control) { EnterPage(fpGPRS, control); }
+    void Event_EnterLAN(QWidget*) {}
+    void Event_LabelClick(QLabel* label);
+    void Event_UpDownMouseDown(QWidget* upDown);
+    void Event_ButtonEnter(TBitBtn* button);
+    void Event_ButtonExit(TBitBtn* button);
+    void DrawButtons(); // every picture button in its focused or normal look
+
+    // The application-wide hint hook: the hint of the tab or grid column under `pos` (in
+    // `widget`'s coordinates), with the area in which it stays valid. False: leave the
+    // widget's own hint.
+    bool My_onShowHint(QWidget* widget, const QPoint& pos, QString& hint, QRect& area) const;
+
+    QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
+    QWidget* Page(TFocusPage page) const;
+    bool ShowKeyCodes = false;
+
+    // Page operations: the pages fill these in.
+    void Create_Common();
+    void Create_Mode();
+    void Create_Indic();
+    void Create_Parts();
+    void Create_Shleifs();
+    void Create_Rele();
+    void Create_Keys();
+    void Create_SMS();
+    void Create_SMSK();
+    void Create_GSM();
+    void Create_PK4();
+    void Create_GPRS();
+    void Create_LAN();
+    void Redraw_Common();
+    void Redraw_Mode();
+    void Redraw_Indic();
+    void Redraw_Parts();
+    void Redraw_Shleifs();
+    void Redraw_Rele();
+    void Redraw_Keys();
+    void UnLoad_Common();
+    void UnLoad_Mode();
+    void UnLoad_Indic();
+    void UnLoad_Shleifs();
+    void UnLoad_Rele();
+    void UnLoad_Keys();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildButtons();
+    void BuildPages();
+    void BuildFileList();
+    TBitBtn* MakeButton(const char* name, int tag, int left, int width);
+    QWidget* AddPage(const char* name, const QString& caption, bool shown);
+
+    void EnterPage(TFocusPage page, QWidget* control);
+    void PageShown(int index);
+    void SetWindowTitleFor(const QString& path);
+    void LoadStartupFile(QString path);
+    void FallBackToDefaults();
+    bool LoadPlainFile(const QString& path);
+    void SetFileStatus(const QString& path, int kind);
+
+    // Calls into the shared dialogs and drawing helpers.
+    bool AskResetConfirmation();
+    void ShowLockNotice();
+    void ShowOpenError();
+    bool LoadEncryptedFile(const QString& path, std::string& key);
+    void ClearFileKeyField();
+    void PaintControl(QWidget* control, bool focused);
+    void SetHint(QWidget* control, int row);
+
+public:
+    // Controls (object names equal to these names).
+    TBitBtn* B_Open = nullptr;
+    TBitBtn* B_Print = nullptr;
+    TBitBtn* B_SaveToDevice = nullptr;
+    TBitBtn* B_Save = nullptr;
+    TBitBtn* B_Default = nullptr;
+    TBitBtn* B_Config = nullptr;
+    TBitBtn* B_CancelOpenList = nullptr;
+    TBitBtn* B_OpenLIst = nullptr;
+    TBitBtn* B_OpenDirectly = nullptr;
+    QTabWidget* PagesParam = nullptr;
+    QWidget* Tab_Common = nullptr;
+    QWidget* Tab_Mode = nullptr;
+    QWidget* Tab_Indic = nullptr;
+    QWidget* Tab_Parts = nullptr;
+    QWidget* Tab_Shleifs = nullptr;
+    QWidget* Tab_Rele = nullptr;
+    QWidget* Tab_Keys = nullptr;
+    QWidget* Tab_SMS = nullptr;
+    QWidget* Tab_SMSK = nullptr;
+    QWidget* Tab_GSM = nullptr;
+    QWidget* Tab_PK4 = nullptr;
+    QWidget* Tab_GPRS = nullptr;
+    QWidget* Tab_LAN = nullptr;
+    QWidget* TabDebug = nullptr;
+    QLabel* StaticTextStatus = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QTreeWidget* ListFileConfig = nullptr;
+    QLabel* LabelPozList = nullptr;
+    QTimer* T_HideToolTip = nullptr;
+
+private:
+    zanor::SharedState& State;
+    QStringList Arguments;
+    std::string ConfigTextBytes;
+    bool Shown = false;
+    std::array<QPointer<QWidget>, kFocusPageCount> LastFocusedFields;
+    QHash<const QObject*, TFocusPage> FieldPages;
+    QHash<const QObject*, QPointer<QWidget>> UpDownFields;
+    TFormErrorMessage* FormErrorMessage = nullptr;
+    TFormOkMessage* FormOkMessage = nullptr;
+    TFormDialogSetKeyConfig* FormDialogSetKeyConfig = nullptr;
+    TFormButtons* Buttons = nullptr;
+};
+
+} // namespace zanor

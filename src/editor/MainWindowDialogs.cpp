@@ -1,0 +1,48 @@
+// The main window's use of the shared message windows, the key dialog and the look helpers.
+#include "editor/MainWindow.h"
+
+#include "editor/FormError.h"
+#include "editor/FormOk.h"
+#include "editor/Unit_SetColor.h"
+
+namespace zanor {
+
+bool TForm2::AskResetConfirmation() {
+    FormOkMessage->SetMessages(
+        QStringLiteral("Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?"),
+        QStringLiteral("(все введённые значения параметров будут потеряны)"), true);
+    return FormOkMessage->exec() == mrOk;
+}
+
+void TForm2::ShowLockNotice() {
+    FormErrorMessage->SetMessages(
+        QStringLiteral("Прибор находится во взятом состоянии, редактирование параметров "
+                       "невозможно"),
+        QStringLiteral("Для изменения параметров работы прибора необходимо снять его с охраны"),
+        true, false);
+    FormErrorMessage->exec();
+}
+
+void TForm2::ShowOpenError() {
+    FormErrorMessage->SetMessages(QStringLiteral("Ошибка открытия файла"),
+                                  QStringLiteral("Проверьте наличие файла"), false, true);
+    FormErrorMessage->exec();
+}
+
+bool TForm2::LoadEncryptedFile(const QString& path, std::string& key) {
+    (void)path;
+    (void)key;
+    return false;
+}
+
+void TForm2::ClearFileKeyField() {}
+
+void TForm2::PaintControl(QWidget* control, bool focused) {
+    SetControlColor(control, focused ? kColorHighlight : kColorRestore);
+}
+
+void TForm2::SetHint(QWidget* control, int row) {
+    SetHelpHint(control, row);
+}
+
+} // namespace zanor

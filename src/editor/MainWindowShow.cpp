@@ -1,0 +1,211 @@
+// First showing, loading the start-up file, the status line and the reset to defaults.
+#include "editor/MainWindow.h"
+
+#include "editor/MainWindowHints.h"
+#include "editor/Unit_SetColor.h"
+
+#include "model/SharedState.h"
+#include "textformat/ConfigLoad.h"
+#include "textformat/Cp1251.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+
+namespace zanor {
+
+namespace {
+
+const QString kTitlePrefix =
+    QStringLiteral("Конфигуратор ЗАНОР \"Велмор 18кГц 16\" v.4.0.4.6   =>   ");
+
+// The panel marks itself armed with this file beside the configuration. Windows compares
+// names without regard to case, and so does this.
+bool LockFileBeside(const QString& path) {
+    QDir dir = QFileInfo(path).absoluteDir();
+    dir.setNameFilters({QStringLiteral("lock.txt")});
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    return !dir.entryList().isEmpty();
+}
+
+QString ShortDate(const QString& path) {
+    return QLocale::system().toString(QFileInfo(path).lastModified().date(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+void TForm2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!Shown) {
+        Shown = true;
+        FormShow();
+    }
+}
+
+void TForm2::FormShow() {
+    State.WorkConfig->SetDefault();
+    FormatStaticTextStatus(QString(), skDefault, QString(), QString());
+
+    QString path;
+    if (!Arguments.isEmpty()) {
+        if (Arguments.front().compare(QStringLiteral("-debug"), Qt::CaseInsensitive) == 0) {
+            PagesParam->setTabVisible(PagesParam->indexOf(TabDebug), true);
+            if (Arguments.size() > 1)
+                path = Arguments.at(1);
+        } else {
+            path = Arguments.front();
+        }
+    }
+    if (path.isEmpty()) {
+        const QString dot = QStringLiteral(".") + QDir::separator();
+        path = dot + QStringLiteral("config.ini");
+        if (!QFileInfo::exists(path))
+            path = dot + QStringLiteral("config.cry");
+    }
+    LoadStartupFile(path);
+
+    PagesParam->show();
+    if (TApplicationHints* hints = TApplicationHints::Instance()) {
+        hints->SetHook([form = QPointer<TForm2>(this)](QWidget* widget, const QPoint& pos,
+                                                       QString& hint, QRect& area) {
+            return form && form->My_onShowHint(widget, pos, hint, area);
+        });
+    }
+    DrawButtons();
+}
+
+void TForm2::LoadStartupFile(QString path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
+        FallBackToDefaults();
+        return;
+    }
+    if (IsEncryptedFileName(QFile::encodeName(path).toStdString())) {
+        std::string key;
+        if (!LoadEncryptedFile(path, key)) {
+            FallBackToDefaults();
+            return;
+        }
+        LoadFormFromFile(*State.WorkConfig, key);
+    } else if (!LoadPlainFile(path)) {
+        ShowOpenError();
+        FallBackToDefaults();
+        return;
+    } else {
+        LoadFormFromFile(*State.WorkConfig, {});
+    }
+    SetFileStatus(path, skSavedFile);
+    SetWindowTitleFor(path);
+}
+
+void TForm2::FallBackToDefaults() {
+    SetConfigText({});
+    LoadFormFromFile(*State.WorkConfig, {});
+    FormatStaticTextStatus(QString(), skDefault, QString(), QString());
+    SetWindowTitleFor(QString());
+}
+
+bool TForm2::LoadPlainFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    SetConfigText(PlainFileToConfigText(std::string_view(bytes.constData(), bytes.size())));
+    return true;
+}
+
+void TForm2::SetFileStatus(const QString& path, int kind) {
+    FormatStaticTextStatus(path, kind, ShortDate(path),
+                           QString::fromStdString(Cp1251ToUtf8(State.WorkConfig->GetVersion())));
+}
+
+void TForm2::SetWindowTitleFor(const QString& path) {
+    setWindowTitle(kTitlePrefix + QDir::toNativeSeparators(path));
+}
+
+void TForm2::SetConfigText(std::string cp1251) {
+    ConfigTextBytes = std::move(cp1251);
+    Memo1->setPlainText(QString::fromStdString(Cp1251ToUtf8(ConfigTextBytes)));
+}
+
+void TForm2::LoadFormFromFile(T_Command_DEVICE& target, std::string_view key) {
+    ::zanor::LoadFormFromFile(target, *State.LexPipe, *State.CurLexema, ConfigTextBytes, key);
+    Redraw_All();
+}
+
+void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString& date,
+                                    const QString& version) {
+    QString text;
+    switch (kind) {
+    case skSavedFile:
+        text = QStringLiteral("Конфигурация сохраненная (") + version + QStringLiteral(") от ") +
+               date + QStringLiteral(" года ");
+        break;
+    case skDeviceFile:
+        text = QStringLiteral("Конфигурация прибора (") + version + QStringLiteral(") от ") + date +
+               QStringLiteral(" года ");
+        break;
+    default:
+        text = QStringLiteral("Конфигурация \"по-умолчанию\"");
+        break;
+    }
+    QPalette palette = StaticTextStatus->palette();
+    if (!path.isEmpty() && LockFileBeside(path)) {
+        ShowLockNotice();
+        B_SaveToDevice->hide();
+        B_SaveToDevice->setEnabled(false);
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        text += QStringLiteral("(только чтение)");
+    } else {
+        palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        // In list mode the command buttons are hidden and come back with the edit layout.
+        if (!B_Open->isHidden())
+            B_SaveToDevice->show();
+        B_SaveToDevice->setEnabled(true);
+    }
+    StaticTextStatus->setPalette(palette);
+    StaticTextStatus->setText(text);
+}
+
+void TForm2::Redraw_All() {
+    Redraw_Common();
+    Redraw_Mode();
+    Redraw_Indic();
+    Redraw_Parts();
+    Redraw_Shleifs();
+    Redraw_Rele();
+    Redraw_Keys();
+}
+
+void TForm2::UnLoad_All() {
+    UnLoad_Mode();
+    UnLoad_Indic();
+    UnLoad_Shleifs();
+    UnLoad_Rele();
+    UnLoad_Keys();
+    UnLoad_Common();
+}
+
+void TForm2::B_DefaultClick() {
+    if (!AskResetConfirmation())
+        return;
+    PagesParam->hide();
+    State.WorkConfig->SetDefault();
+    ClearFileKeyField();
+    Redraw_All();
+    FormatStaticTextStatus(QString(), skDefault, QString(), QString());
+    SetWindowTitleFor(QString());
+    PagesParam->show();
+}
+
+} // namespace zanor
