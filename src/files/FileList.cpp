@@ -1,6 +1,7 @@
 #include "files/FileList.h"
 
 #include "crypto/CryptoFile.h"
+#include "textformat/ConfigLoad.h"
 #include "textformat/Cp1251.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ ConfigFolderListing ListConfigFolder(const std::filesystem::path& folder) {
         std::string name = it->path().filename().string();
         if (HasExtensionNoCase(name, ".ini"))
             texts.push_back(std::move(name));
-        else if (HasExtensionNoCase(name, ".cry"))
+        else if (IsEncryptedFileName(name))
             encrypted.push_back(std::move(name));
     }
     if (ec) {
