@@ -12,7 +12,6 @@ bool ShowActive(QWidget* window) {
     window->show();
     QApplication::setActiveWindow(window);
     window->activateWindow();
-    window->raise();
     return QTest::qWaitForWindowActive(window);
 }
 
