@@ -1,6 +1,7 @@
 #include "app/CliLoad.h"
 
 #include "app/ZanorCfg.h"
+#include "crypto/CryptoFile.h"
 #include "textformat/ConfigLoad.h"
 #include "textformat/Lexems.h"
 
@@ -40,12 +41,34 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 // Everything that concerns ".cry" files stays in this one function.
 int LoadEncryptedForTool(const std::string& path, const std::string& fileBytes,
                          const std::optional<std::string>& key, zanor::T_Command_DEVICE& config) {
-    (void)path;
-    (void)fileBytes;
-    (void)key;
-    (void)config;
-    Complain("encrypted files are not supported yet");
-    return kExitUsage;
+    const std::string typedKey = key.value_or(std::string());
+    const zanor::CryptoLoadResult r = zanor::LoadCryptoFile(fileBytes, typedKey);
+    const std::string file = "\"" + path + "\"";
+    switch (r.code) {
+    case zanor::CryptoResult::Ok:
+        break;
+    case zanor::CryptoResult::Signature:
+        Complain(file + " is not an encrypted configuration of the device \"" +
+                 std::string(zanor::kCryptoDeviceType) + "\"; check where the file came from");
+        return kExitSignature;
+    case zanor::CryptoResult::BodySize:
+        Complain(file + " has a wrong size for an encrypted configuration (cut short or "
+                        "damaged); check where the file came from");
+        return kExitBodySize;
+    case zanor::CryptoResult::EmptyKey:
+        Complain(file + (key ? " is encrypted and the key given is blank" : " is encrypted") +
+                 "; give its key with --key KEY");
+        return kExitEmptyKey;
+    case zanor::CryptoResult::Checksum:
+        Complain(file + " does not decrypt: the key is wrong or the file is damaged; "
+                        "check the key");
+        return kExitChecksum;
+    }
+    // The decrypted text reaches the reader as it is, with one line end added.
+    zanor::TLexPipe lexPipe;
+    zanor::TLexema lexema;
+    zanor::LoadFormFromFile(config, lexPipe, lexema, r.text + "\r\n", typedKey);
+    return kExitOk;
 }
 // ---- end of encrypted files ------------------------------------------------------------
 

@@ -23,8 +23,7 @@ const std::string kText = Cp("V0 04.06\r\nNU Склад ЁЖИК №5\r\nPA Па
 CryptoFileContent Content(std::string text = kText) {
     CryptoFileContent c;
     c.text = std::move(text);
-    c.key = "Ключ-7";
-    c.key = Cp(c.key);
+    c.key = Cp("Ключ-7");
     return c;
 }
 
@@ -124,7 +123,7 @@ TEST(CryptoFileTest, CraftedFilesGiveTheirResultCodes) {
         {"padded",                 file + "\r\n",                   key,   R::BodySize,  ""},
         {"blank key",              file,                            " \t ", R::EmptyKey, ""},
         {"blank key, empty file",  "",                              "",    R::EmptyKey,  ""},
-        {"wrong key",              file,                            "Ключ-8", R::Checksum, ""},
+        {"wrong key",              file,                            Cp("Ключ-8"), R::Checksum, ""},
         {"body byte flipped",      flippedBody,                     key,   R::Checksum,  ""},
         {"extra block",            file + std::string(8, 'Z'),      key,   R::Checksum,  ""},
         {"filler 255, crc FFFF",   with([](auto& c) { c.storedFillerLength = 255; c.storedChecksum = 0xFFFF; }), key, R::Ok, ""},
