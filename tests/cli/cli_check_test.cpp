@@ -1,5 +1,6 @@
 // zanorcfg check: the violations on stdout, a summary on stderr, exit 3 when there are any.
 #include "CliRunner.h"
+#include "support/CryptoFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 namespace {
 
+using clitest::ReadFileBytes;
 using clitest::RunZanorcfg;
 
 std::string Fixture(const std::string& name) {
@@ -54,6 +56,25 @@ TEST(CliCheck, CleanConfigurationPasses) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
+}
+
+TEST(CliCheck, EncryptedFileIsCheckedWithItsKey) {
+    clitest::TempDir dir;
+    zanor::testsupport::CryptoFileContent content;
+    content.text = ReadFileBytes(Fixture("violations.ini"));
+    content.key = "k";
+    const std::string file = dir.Write("config.CRY", zanor::testsupport::WriteCryptoFile(content));
+
+    const clitest::CliResult r = RunZanorcfg({"check", "--key", "k", file});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, kControlLoops + kCodes);
+
+    const clitest::CliResult noKey = RunZanorcfg({"check", file});
+    EXPECT_EQ(noKey.exitCode, 13);
+    EXPECT_EQ(noKey.out, "");
+    const clitest::CliResult wrongKey = RunZanorcfg({"check", "--key", "K", file});
+    EXPECT_EQ(wrongKey.exitCode, 14);
+    EXPECT_EQ(wrongKey.out, "");
 }
 
 TEST(CliCheck, UnopenableFileAndUsage) {
