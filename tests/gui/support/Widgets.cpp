@@ -15,6 +15,18 @@ bool ShowActive(QWidget* window) {
     return QTest::qWaitForWindowActive(window);
 }
 
+void TypeText(QWidget* widget, const QString& text) {
+    for (const char32_t ch : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&ch, 1);
+        Qt::Key key = Qt::Key_unknown;
+        if (ch < 128 && QChar(ch).isLetterOrNumber())
+            key = static_cast<Qt::Key>(QChar(ch).toUpper().unicode());
+        else if (ch == U' ')
+            key = Qt::Key_Space;
+        QTest::sendKeyEvent(QTest::Click, widget, key, one, Qt::NoModifier);
+    }
+}
+
 void PasteInto(QLineEdit* edit, const QString& text) {
     QApplication::clipboard()->setText(text);
     edit->paste();

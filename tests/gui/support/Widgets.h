@@ -29,6 +29,10 @@ template <class T> T* FindWidget(const QObject* root, const QString& name) {
 // need this under the offscreen platform. Returns false when it did not become active.
 bool ShowActive(QWidget* window);
 
+// Types text into the widget one character at a time, as key presses that carry the
+// character (QTest::keyClicks takes Latin-1 only; the fields here take Cyrillic too).
+void TypeText(QWidget* widget, const QString& text);
+
 // Pastes text into a line edit through the clipboard, as the user's paste does.
 void PasteInto(QLineEdit* edit, const QString& text);
 
