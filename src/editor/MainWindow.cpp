@@ -188,6 +188,7 @@ void TForm2::BuildFileList() {
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(1);
     const int widths[] = {25, 140, 185, 780};
     for (int c = 0; c < 4; ++c)
         header->resizeSection(c, widths[c]);

@@ -117,6 +117,8 @@ public:
     // `widget`'s coordinates), with the area in which it stays valid. False: leave the
     // widget's own hint.
     bool My_onShowHint(QWidget* widget, const QPoint& pos, QString& hint, QRect& area) const;
+    // Makes My_onShowHint the application's hint hook (done by the first showing).
+    void InstallHintHook();
 
     QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
     QWidget* Page(TFocusPage page) const;

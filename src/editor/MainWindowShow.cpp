@@ -73,13 +73,17 @@ void TForm2::FormShow() {
     LoadStartupFile(path);
 
     PagesParam->show();
+    InstallHintHook();
+    DrawButtons();
+}
+
+void TForm2::InstallHintHook() {
     if (TApplicationHints* hints = TApplicationHints::Instance()) {
         hints->SetHook([form = QPointer<TForm2>(this)](QWidget* widget, const QPoint& pos,
                                                        QString& hint, QRect& area) {
             return form && form->My_onShowHint(widget, pos, hint, area);
         });
     }
-    DrawButtons();
 }
 
 void TForm2::LoadStartupFile(QString path) {

@@ -1,0 +1,562 @@
+// The main window shell: command line and start-up file, status line and lock file, reset to
+// defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
+#include "editor/FormError.h"
+#include "editor/FormOk.h"
+#include "editor/MainWindow.h"
+#include "editor/MainWindowHints.h"
+#include "editor/Unit_SetColor.h"
+#include "model/SharedState.h"
+#include "support/ModalAnswer.h"
+#include "support/Widgets.h"
+#include "textformat/Analyz.h"
+#include "textformat/Cp1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace zanor;
+using testsupport::ModalAnswerer;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Конфигуратор ЗАНОР \"Велмор 18кГц 16\" v.4.0.4.6   =>   ");
+const QString kDefaultStatus = QStringLiteral("Конфигурация \"по-умолчанию\"");
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+
+// A configuration file whose first loop is named `loopName` (ASCII), so a test can tell it
+// was read.
+void WriteConfig(const QString& path, const std::string& loopName) {
+    T_Command_DEVICE config;
+    config.SetShleifName(1, loopName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const std::string bytes = ConfigTextBytes(config);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void Touch(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// One start-up of the window, as main() does it, with the working folder set to a temporary
+// folder while the window is shown for the first time.
+struct Startup {
+    QTemporaryDir dir;
+    SharedState state;
+    std::unique_ptr<TForm2> form;
+    TFormErrorMessage* error = nullptr;
+    TFormOkMessage* ok = nullptr;
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void Build(const QStringList& arguments) {
+        form = std::make_unique<TForm2>(state, arguments);
+        error = new TFormErrorMessage(form.get());
+        ok = new TFormOkMessage(form.get());
+        form->SetDialogs(error, ok, nullptr);
+        state.CreateObjects();
+    }
+
+    void Show() {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        testsupport::ShowActive(form.get());
+        QDir::setCurrent(previous);
+    }
+
+    QString Status() const { return form->StaticTextStatus->text(); }
+    QColor StatusColor() const {
+        return form->StaticTextStatus->palette().color(QPalette::WindowText);
+    }
+    bool DebugShown() const {
+        return form->PagesParam->isTabVisible(form->PagesParam->indexOf(form->TabDebug));
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void frameButtonsAndPages();
+    void buttonGlyphFollowsFocus();
+    void commandLine_data();
+    void commandLine();
+    void encryptedExtensionInAnyCase();
+    void lockFileMakesReadOnlyUntilReset_data();
+    void lockFileMakesReadOnlyUntilReset();
+    void resetAsksFirst_data();
+    void resetAsksFirst();
+    void gotoItemStepsOverHiddenTabs();
+    void focusMemoryPerPage();
+    void labelAndSpinnerClicks();
+    void fileListColumnsCannotBeResized();
+    void hintsOfTabsAndGridColumns();
+
+private:
+    // One window for the tests that do not depend on the start-up.
+    Startup Shared;
+};
+
+void TestMainWindow::initTestCase() {
+    TApplicationHints::Install(*qApp);
+    Shared.Build({});
+    Shared.Show();
+}
+
+void TestMainWindow::init() {
+    QApplication::setActiveWindow(Shared.form.get());
+    Shared.form->InstallHintHook(); // the start-up tests' windows took it over
+}
+
+void TestMainWindow::frameButtonsAndPages() {
+    TForm2& form = *Shared.form;
+    QCOMPARE(form.size(), QSize(792, 556));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    struct Button {
+        const char* name;
+        int tag;
+        bool editMode;
+    };
+    // clang-format off
+    const Button buttons[] = {
+        {"B_Open", 1, true},  {"B_Print", 2, true},   {"B_SaveToDevice", 3, true},
+        {"B_Save", 4, true},  {"B_Default", 6, true}, {"B_Config", 7, true},
+        {"B_CancelOpenList", 8, false}, {"B_OpenLIst", 9, false}, {"B_OpenDirectly", 10, false},
+    };
+    // clang-format on
+    for (const Button& b : buttons) {
+        auto* button = testsupport::FindWidget<TBitBtn>(&form, QString::fromLatin1(b.name));
+        QCOMPARE(button->Tag(), b.tag);
+        QCOMPARE(button->height(), 67);
+        QCOMPARE(button->isVisible(), b.editMode);
+        QVERIFY2(button->text().isEmpty(), b.name); // the caption lives in the glyph
+        if (b.editMode)
+            QVERIFY2(!button->Glyph().isNull(), b.name);
+        QVERIFY(form.rect().contains(button->geometry()));
+    }
+    QCOMPARE(form.B_Open->toolTip(), form.B_Open->toolTip().trimmed());
+    QCOMPARE(HelpContext(form.B_Open), 10);
+    QCOMPARE(HelpContext(form.B_Config), 15);
+    QCOMPARE(HelpContext(form.ListFileConfig), 16);
+    QCOMPARE(form.B_OpenLIst->toolTip(), QStringLiteral("Открыть выбранный файл"));
+
+    QStringList shownTabs;
+    for (int i = 0; i < form.PagesParam->count(); ++i)
+        if (form.PagesParam->isTabVisible(i))
+            shownTabs << form.PagesParam->tabText(i);
+    QCOMPARE(shownTabs, (QStringList{"Общие", "Индикация", "Разделы", "Шлейфы", "Реле", "Ключи"}));
+    QVERIFY(form.PagesParam->isVisible());
+    QVERIFY(!form.ListFileConfig->isVisible());
+    QVERIFY(!form.LabelPozList->isVisible());
+    QVERIFY(!form.T_HideToolTip->isActive());
+    QCOMPARE(form.T_HideToolTip->interval(), 1800);
+}
+
+void TestMainWindow::buttonGlyphFollowsFocus() {
+    TForm2& form = *Shared.form;
+    form.B_Open->setFocus();
+    QTRY_COMPARE(form.B_Open->GlyphFill(), FocusColor());
+    QCOMPARE(form.B_Save->GlyphFill(), ButtonFaceColor());
+    testsupport::SaveScreenshot(&form, QStringLiteral("mainwindow_open_focused"));
+    form.B_Save->setFocus();
+    QTRY_COMPARE(form.B_Save->GlyphFill(), FocusColor());
+    QCOMPARE(form.B_Open->GlyphFill(), ButtonFaceColor());
+}
+
+void TestMainWindow::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("files");    // in the working folder; "*.ini" carry loop name
+    QTest::addColumn<QString>("expectedFile"); // empty: the default state
+    QTest::addColumn<bool>("debugPage");
+
+    // clang-format off
+    QTest::newRow("nothing, no start-up file")  << QStringList{} << QStringList{} << QString() << false;
+    QTest::newRow("nothing, ./config.ini")      << QStringList{} << QStringList{"config.ini"} << "./config.ini" << false;
+    QTest::newRow("-DEBUG alone")               << QStringList{"-DEBUG"} << QStringList{"config.ini"} << "./config.ini" << true;
+    QTest::newRow("-debug and a file")          << QStringList{"-debug", "@/other.ini"} << QStringList{"config.ini", "other.ini"} << "@/other.ini" << true;
+    QTest::newRow("-Debug and a missing file")  << QStringList{"-Debug", "@/missing.ini"} << QStringList{} << QString() << true;
+    QTest::newRow("a file")                     << QStringList{"@/other.ini"} << QStringList{"other.ini"} << "@/other.ini" << false;
+    QTest::newRow("a missing file")             << QStringList{"@/missing.ini"} << QStringList{"config.ini"} << QString() << false;
+    QTest::newRow("debug word as a file name")  << QStringList{"debug"} << QStringList{"config.ini"} << QString() << false;
+    QTest::newRow("a folder as the file")       << QStringList{"@"} << QStringList{} << QString() << false;
+    // clang-format on
+}
+
+void TestMainWindow::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    QFETCH(QString, expectedFile);
+    QFETCH(bool, debugPage);
+
+    Startup s;
+    for (const QString& name : files)
+        WriteConfig(s.Path(name), QFileInfo(name).completeBaseName().toStdString());
+    for (QString& argument : arguments)
+        argument.replace(QLatin1Char('@'), s.dir.path());
+    expectedFile.replace(QLatin1Char('@'), s.dir.path());
+
+    s.Build(arguments);
+    s.form->SetConfigText("stale text\r\n");
+    ModalAnswerer answers;
+    s.Show();
+    QCOMPARE(answers.Unexpected(), 0);
+
+    QCOMPARE(s.DebugShown(), debugPage);
+    QCOMPARE(s.form->windowTitle(), kTitle + QDir::toNativeSeparators(expectedFile));
+    QCOMPARE(s.StatusColor(), kGreen);
+    QVERIFY(s.form->B_SaveToDevice->isVisible());
+    if (expectedFile.isEmpty()) {
+        QCOMPARE(s.Status(), kDefaultStatus);
+        QCOMPARE(s.state.WorkConfig->GetShleifName(1), T_Command_DEVICE().GetShleifName(1));
+        QVERIFY(s.form->ConfigText().empty());
+        QVERIFY(s.form->Memo1->toPlainText().isEmpty());
+        return;
+    }
+    const QString name = QFileInfo(expectedFile).fileName();
+    QCOMPARE(QString::fromStdString(s.state.WorkConfig->GetShleifName(1)),
+             QFileInfo(name).completeBaseName());
+    const QString version = QString::fromStdString(Cp1251ToUtf8(s.state.WorkConfig->GetVersion()));
+    const QString date = QLocale::system().toString(QFileInfo(s.Path(name)).lastModified().date(),
+                                                    QLocale::ShortFormat);
+    QCOMPARE(s.Status(), QStringLiteral("Конфигурация сохраненная (") + version +
+                             QStringLiteral(") от ") + date + QStringLiteral(" года "));
+    // The text read is what the debug page shows, with CR LF line ends.
+    QVERIFY(s.form->ConfigText().find("\r\n") != std::string::npos);
+    QCOMPARE(s.form->Memo1->toPlainText().trimmed(),
+             QString::fromStdString(Cp1251ToUtf8(s.form->ConfigText()))
+                 .remove(QLatin1Char('\r'))
+                 .trimmed());
+    if (debugPage)
+        testsupport::SaveScreenshot(s.form.get(), QStringLiteral("mainwindow_debug_text"));
+}
+
+void TestMainWindow::encryptedExtensionInAnyCase() {
+    // A readable configuration text under an encrypted name must not be read as text.
+    Startup s;
+    WriteConfig(s.Path("FILE.CRY"), "plain");
+    s.Build({s.Path("FILE.CRY")});
+    ModalAnswerer answers;
+    answers.Press(QStringLiteral("B_Cancel")); // the signature error, once the loop is there
+    s.Show();
+    QCOMPARE(s.Status(), kDefaultStatus);
+    QCOMPARE(s.form->windowTitle(), kTitle);
+    QVERIFY(s.state.WorkConfig->GetShleifName(1) != "plain");
+    QVERIFY(s.form->ConfigText().empty());
+}
+
+void TestMainWindow::lockFileMakesReadOnlyUntilReset_data() {
+    QTest::addColumn<QString>("lockName");
+    QTest::newRow("lock.txt") << QStringLiteral("lock.txt");
+    QTest::newRow("LOCK.TXT, as a FAT disk may show it") << QStringLiteral("LOCK.TXT");
+}
+
+void TestMainWindow::lockFileMakesReadOnlyUntilReset() {
+    QFETCH(QString, lockName);
+    Startup s;
+    WriteConfig(s.Path("config.ini"), "locked");
+    Touch(s.Path(lockName));
+    s.Build({});
+
+    ModalAnswerer answers;
+    answers.Do([](QWidget* modal) {
+        auto* error = qobject_cast<TFormErrorMessage*>(modal);
+        QVERIFY(error);
+        QCOMPARE(error->ST_Message->text(),
+                 QStringLiteral("Прибор находится во взятом состоянии, редактирование "
+                                "параметров невозможно"));
+        QCOMPARE(error->ST_Recomendation->text(),
+                 QStringLiteral("Для изменения параметров работы прибора необходимо снять его "
+                                "с охраны"));
+        QVERIFY(error->B_Continue->isVisible());
+        QVERIFY(!error->B_Cancel->isVisible());
+        QTest::mouseClick(error->B_Continue, Qt::LeftButton);
+    });
+    s.Show();
+    QCOMPARE(answers.Answered(), 1);
+    QCOMPARE(answers.Unexpected(), 0);
+    QVERIFY(s.Status().endsWith(QStringLiteral(" года (только чтение)")));
+    QCOMPARE(s.StatusColor(), kRed);
+    QVERIFY(!s.form->B_SaveToDevice->isVisible());
+    QVERIFY(!s.form->B_SaveToDevice->isEnabled());
+    // Only the device is refused: the rest of the window stays usable.
+    QVERIFY(s.form->B_Save->isVisible() && s.form->B_Save->isEnabled());
+    QCOMPARE(s.state.WorkConfig->GetShleifName(1), "locked");
+    testsupport::SaveScreenshot(s.form.get(), QStringLiteral("mainwindow_read_only"));
+
+    answers.Press(QStringLiteral("BitBtnContinue"));
+    QTest::mouseClick(s.form->B_Default, Qt::LeftButton);
+    QCOMPARE(answers.Answered(), 2);
+    QCOMPARE(s.Status(), kDefaultStatus);
+    QCOMPARE(s.StatusColor(), kGreen);
+    QVERIFY(s.form->B_SaveToDevice->isVisible());
+    QVERIFY(s.form->B_SaveToDevice->isEnabled());
+    QCOMPARE(s.form->windowTitle(), kTitle);
+    QVERIFY(s.form->PagesParam->isVisible());
+    QCOMPARE(answers.Unexpected(), 0);
+}
+
+void TestMainWindow::resetAsksFirst_data() {
+    QTest::addColumn<QString>("answer"); // a button name, or "close" for the close box
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("Отказаться") << QStringLiteral("BitBtnCancel") << false;
+    QTest::newRow("close box") << QStringLiteral("close") << false;
+    QTest::newRow("Escape") << QStringLiteral("escape") << false;
+    QTest::newRow("Продолжить") << QStringLiteral("BitBtnContinue") << true;
+    QTest::newRow("Enter") << QStringLiteral("enter") << true;
+}
+
+void TestMainWindow::resetAsksFirst() {
+    QFETCH(QString, answer);
+    QFETCH(bool, reset);
+    Startup s;
+    WriteConfig(s.Path("config.ini"), "kept");
+    s.Build({});
+    s.Show();
+    const QString loadedTitle = s.form->windowTitle();
+
+    ModalAnswerer answers;
+    answers.Do([](QWidget* modal) {
+        auto* ok = qobject_cast<TFormOkMessage*>(modal);
+        QVERIFY(ok);
+        QCOMPARE(ok->StaticTextMessage->text(),
+                 QStringLiteral("Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?"));
+        QCOMPARE(ok->StaticTextRecomendation->text(),
+                 QStringLiteral("(все введённые значения параметров будут потеряны)"));
+        QVERIFY(ok->BitBtnCancel->isVisible());
+    });
+    if (answer == QLatin1String("close"))
+        answers.CloseBox();
+    else if (answer == QLatin1String("escape"))
+        answers.Key(Qt::Key_Escape);
+    else if (answer == QLatin1String("enter"))
+        answers.Key(Qt::Key_Return);
+    else
+        answers.Press(answer);
+    QTest::mouseClick(s.form->B_Default, Qt::LeftButton);
+    QCOMPARE(answers.Answered(), 2);
+    QCOMPARE(answers.Unexpected(), 0);
+
+    QCOMPARE(s.state.WorkConfig->GetShleifName(1) == "kept", !reset);
+    QCOMPARE(s.form->windowTitle(), reset ? kTitle : loadedTitle);
+    QCOMPARE(s.Status() == kDefaultStatus, reset);
+}
+
+void TestMainWindow::gotoItemStepsOverHiddenTabs() {
+    TForm2& form = *Shared.form;
+    QTabWidget* pages = form.PagesParam;
+    auto* field = new QLineEdit(form.Tab_Indic);
+    field->show();
+    QList<int> visited;
+    const auto connection =
+        connect(pages, &QTabWidget::currentChanged, [&](int index) { visited << index; });
+
+    pages->setCurrentWidget(form.Tab_Keys);
+    visited.clear();
+    // From the last shown tab forward, wrapping past the hidden ones to "Индикация".
+    form.GotoItem(form.Tab_Indic, field);
+    QCOMPARE(pages->currentWidget(), form.Tab_Indic);
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(visited,
+             (QList<int>{pages->indexOf(form.Tab_Common), pages->indexOf(form.Tab_Indic)}));
+
+    // No control: the page alone.
+    form.GotoItem(form.Tab_Rele, nullptr);
+    QCOMPARE(pages->currentWidget(), form.Tab_Rele);
+
+    // A hidden page cannot be reached; the jump gives up instead of stepping for ever.
+    form.GotoItem(form.Tab_SMS, nullptr);
+    QVERIFY(pages->isTabVisible(pages->currentIndex()));
+
+    disconnect(connection);
+    delete field;
+}
+
+void TestMainWindow::focusMemoryPerPage() {
+    TForm2& form = *Shared.form;
+    QTabWidget* pages = form.PagesParam;
+    auto* first = new QLineEdit(form.Tab_Indic);
+    auto* second = new QLineEdit(form.Tab_Indic);
+    second->move(0, 40);
+    auto* keyField = new QLineEdit(form.Tab_Keys);
+    form.AttachField(first, TForm2::fpIndic);
+    form.AttachField(second, TForm2::fpIndic);
+    form.AttachField(keyField, TForm2::fpKeys);
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(second),
+                       static_cast<QWidget*>(keyField)})
+        w->show();
+
+    pages->setCurrentWidget(form.Tab_Indic);
+    QTest::mouseClick(second, Qt::LeftButton);
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(form.LastFocused(TForm2::fpIndic), second);
+    QCOMPARE(ControlColor(second), FocusColor());
+    testsupport::SaveScreenshot(&form, QStringLiteral("mainwindow_field_focused"));
+
+    pages->setCurrentWidget(form.Tab_Keys);
+    keyField->setFocus();
+    QTRY_VERIFY(keyField->hasFocus());
+    QCOMPARE(ControlColor(second), WindowColor()); // painted back when left
+    pages->setCurrentWidget(form.Tab_Indic);
+    QTRY_VERIFY(second->hasFocus());
+    QCOMPARE(form.LastFocused(TForm2::fpKeys), keyField);
+
+    // A field disabled meanwhile does not get the focus back, and is forgotten.
+    pages->setCurrentWidget(form.Tab_Keys);
+    QTRY_VERIFY(keyField->hasFocus());
+    second->setEnabled(false);
+    pages->setCurrentWidget(form.Tab_Indic);
+    QVERIFY(!second->hasFocus());
+    QCOMPARE(form.LastFocused(TForm2::fpIndic), nullptr);
+
+    // A field that is gone leaves no dangling memory.
+    delete keyField;
+    QCOMPARE(form.LastFocused(TForm2::fpKeys), nullptr);
+    pages->setCurrentWidget(form.Tab_Keys);
+    delete first;
+    delete second;
+}
+
+void TestMainWindow::labelAndSpinnerClicks() {
+    TForm2& form = *Shared.form;
+    form.PagesParam->setCurrentWidget(form.Tab_Indic);
+    auto* other = new QLineEdit(form.Tab_Indic);
+    auto* field = new QLineEdit(form.Tab_Indic);
+    field->move(0, 40);
+    auto* label = new QLabel(QStringLiteral("Поле"), form.Tab_Indic);
+    label->move(200, 40);
+    auto* spinner = new QToolButton(form.Tab_Indic);
+    spinner->setFocusPolicy(Qt::NoFocus);
+    spinner->move(160, 40);
+    form.AttachField(field, TForm2::fpIndic);
+    form.LinkLabel(label, field);
+    form.LinkUpDown(spinner, field);
+    for (QWidget* w : {static_cast<QWidget*>(other), static_cast<QWidget*>(field),
+                       static_cast<QWidget*>(label), static_cast<QWidget*>(spinner)})
+        w->show();
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+
+    field->setEnabled(false);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(other->hasFocus());
+    field->setEnabled(true);
+    field->hide();
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(other->hasFocus());
+    field->show();
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(ControlColor(field), FocusColor());
+
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(ControlColor(field), WindowColor());
+    QTest::mouseClick(spinner, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(ControlColor(field), FocusColor());
+
+    delete label;
+    delete spinner;
+    delete field;
+    delete other;
+}
+
+void TestMainWindow::fileListColumnsCannotBeResized() {
+    TForm2& form = *Shared.form;
+    QTreeWidget* list = form.ListFileConfig;
+    QHeaderView* header = list->header();
+    const QList<int> widths{25, 140, 185, 780};
+    form.PagesParam->hide();
+    list->show();
+    for (int column = 0; column < 3; ++column) {
+        const int divider = header->sectionViewportPosition(column) + header->sectionSize(column);
+        const QPoint at(divider - 1, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(header->viewport(), at + QPoint(60, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at + QPoint(60, 0));
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at); // no auto-fit either
+    }
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(header->sectionSize(column), widths[column]);
+    list->hide();
+    form.PagesParam->show();
+}
+
+void TestMainWindow::hintsOfTabsAndGridColumns() {
+    TForm2& form = *Shared.form;
+    QTabBar* bar = form.PagesParam->tabBar();
+    const int indic = form.PagesParam->indexOf(form.Tab_Indic);
+    QString hint;
+    QRect area;
+    QVERIFY(form.My_onShowHint(bar, bar->tabRect(indic).center(), hint, area));
+    QCOMPARE(HelpContext(form.Tab_Indic), 300);
+    QCOMPARE(hint, form.Tab_Indic->toolTip());
+    QVERIFY(!hint.isEmpty());
+    QCOMPARE(area, bar->tabRect(indic));
+
+    // Through the application's hint handling, as a resting mouse triggers it.
+    QHelpEvent event(QEvent::ToolTip, bar->tabRect(indic).center(),
+                     bar->mapToGlobal(bar->tabRect(indic).center()));
+    QApplication::sendEvent(bar, &event);
+    QTRY_COMPARE(QToolTip::text(), form.Tab_Indic->toolTip());
+    QToolTip::hideText();
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1000);
+
+    // A grid column shows the hint of its editor; a list of editors, of the first.
+    auto* grid = new QTableView(form.Tab_Parts);
+    auto* model = new QStandardItemModel(3, 3, grid);
+    grid->setModel(model);
+    auto* editor = new QLineEdit(grid);
+    editor->hide();
+    editor->setToolTip(QStringLiteral("editor hint"));
+    auto* firstOfList = new QLineEdit(grid);
+    firstOfList->hide();
+    firstOfList->setToolTip(QStringLiteral("first of the list"));
+    model->setHeaderData(1, Qt::Horizontal, QVariant::fromValue<QObject*>(editor),
+                         TForm2::kColumnEditorRole);
+    model->setHeaderData(2, Qt::Horizontal, QVariant::fromValue(QObjectList{firstOfList, editor}),
+                         TForm2::kColumnEditorRole);
+    form.PagesParam->setCurrentWidget(form.Tab_Parts);
+    grid->show();
+    QWidget* viewport = grid->viewport();
+    auto column = [&](int c) {
+        return QPoint(grid->columnViewportPosition(c) + grid->columnWidth(c) / 2, 5);
+    };
+    QVERIFY(form.My_onShowHint(viewport, column(1), hint, area));
+    QCOMPARE(hint, QStringLiteral("editor hint"));
+    QCOMPARE(area.left(), grid->columnViewportPosition(1));
+    QVERIFY(form.My_onShowHint(viewport, column(2), hint, area));
+    QCOMPARE(hint, QStringLiteral("first of the list"));
+    QVERIFY(!form.My_onShowHint(viewport, column(0), hint, area)); // no editor attached
+    QVERIFY(!form.My_onShowHint(form.B_Open, QPoint(5, 5), hint, area));
+    delete grid;
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
