@@ -71,7 +71,9 @@ std::map<int, std::vector<int>> KeysByPage(const RecordingCanvas& c) {
     std::map<int, std::vector<int>> out;
     for (const DrawOp& op : c.ops)
         if (op.kind == DrawOp::Text && op.style == TextStyle::Regular && op.text.size() == 3 &&
-            op.x1 - kOffX == 1 && std::all_of(op.text.begin(), op.text.end(), ::isdigit))
+            op.x1 - kOffX == 1 && std::all_of(op.text.begin(), op.text.end(), [](unsigned char ch) {
+                return ch >= '0' && ch <= '9';
+            }))
             out[op.page].push_back(std::stoi(op.text));
     return out;
 }
@@ -202,9 +204,10 @@ TEST(SheetLayout, KeySectionsFlowOverPagesWithoutLosingOrRepeatingAKey) {
               "Дата печати:01.02.2026 | Подпись:           /                    /");
     EXPECT_THAT(Where(c, "Подпись:           /                    /"),
                 ElementsAre(Place{3, 400 - 41 * 5 - 150, 60}));
-    EXPECT_TRUE(
-        Where(c, "Ключи:                                                                        ")
-            .size() == 1);
+    // The key title stands only above the first section.
+    EXPECT_THAT(
+        Where(c, "Ключи:                                                                        "),
+        ElementsAre(Place{1, 0, 495}));
 }
 
 TEST(SheetLayout, KeyTableGeometryOfASection) {
