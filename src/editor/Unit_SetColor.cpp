@@ -131,6 +131,28 @@ void SetControlColor(QWidget* control, int mode) {
         control->setAutoFillBackground(true);
 }
 
+namespace {
+
+class FocusColorFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            SetControlColor(qobject_cast<QWidget*>(watched),
+                            event->type() == QEvent::FocusIn ? kColorHighlight : kColorRestore);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void AttachFocusColor(QWidget* control) {
+    if (control)
+        control->installEventFilter(new FocusColorFilter(control));
+}
+
 QColor ControlColor(const QWidget* control) {
     const ColorTarget target = TargetOf(control);
     if (!control || target.kind == ColorKind::None)
