@@ -235,6 +235,8 @@ void TForm2::BuildPages() {
     StaticTextStatus = new QLabel(Tab_Common);
     StaticTextStatus->setObjectName(QStringLiteral("StaticTextStatus"));
     StaticTextStatus->setFont(ButtonFont());
+    // The window's face background would otherwise make it paint in the button-text colour.
+    StaticTextStatus->setForegroundRole(QPalette::WindowText);
     StaticTextStatus->setGeometry(8, 6, PagesParam->width() - 24, 22);
 
     auto* debugLayout = new QVBoxLayout(TabDebug);

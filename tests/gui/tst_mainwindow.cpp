@@ -84,7 +84,8 @@ struct Startup {
 
     QString Status() const { return form->StaticTextStatus->text(); }
     QColor StatusColor() const {
-        return form->StaticTextStatus->palette().color(QPalette::WindowText);
+        // The colour the label paints its text with.
+        return form->StaticTextStatus->palette().color(form->StaticTextStatus->foregroundRole());
     }
     bool DebugShown() const {
         return form->PagesParam->isTabVisible(form->PagesParam->indexOf(form->TabDebug));
@@ -102,6 +103,7 @@ private slots:
 
     void frameButtonsAndPages();
     void buttonGlyphFollowsFocus();
+    void tabClicksReachEveryShownPage();
     void commandLine_data();
     void commandLine();
     void encryptedExtensionInAnyCase();
@@ -188,6 +190,20 @@ void TestMainWindow::buttonGlyphFollowsFocus() {
     QCOMPARE(form.B_Open->GlyphFill(), ButtonFaceColor());
 }
 
+void TestMainWindow::tabClicksReachEveryShownPage() {
+    TForm2& form = *Shared.form;
+    QTabBar* bar = form.PagesParam->tabBar();
+    const QList<QWidget*> shown{form.Tab_Common,  form.Tab_Indic, form.Tab_Parts,
+                                form.Tab_Shleifs, form.Tab_Rele,  form.Tab_Keys};
+    for (QWidget* page : shown) {
+        const int index = form.PagesParam->indexOf(page);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QCOMPARE(form.PagesParam->currentWidget(), page);
+        testsupport::SaveScreenshot(&form, QStringLiteral("mainwindow_") + page->objectName());
+    }
+    form.PagesParam->setCurrentWidget(form.Tab_Common);
+}
+
 void TestMainWindow::commandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("files");    // in the working folder; "*.ini" carry loop name
@@ -251,8 +267,13 @@ void TestMainWindow::commandLine() {
              QString::fromStdString(Cp1251ToUtf8(s.form->ConfigText()))
                  .remove(QLatin1Char('\r'))
                  .trimmed());
-    if (debugPage)
+    if (debugPage) {
+        QTabBar* bar = s.form->PagesParam->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->tabRect(s.form->PagesParam->indexOf(s.form->TabDebug)).center());
+        QVERIFY(s.form->Memo1->isVisible());
         testsupport::SaveScreenshot(s.form.get(), QStringLiteral("mainwindow_debug_text"));
+    }
 }
 
 void TestMainWindow::encryptedExtensionInAnyCase() {
