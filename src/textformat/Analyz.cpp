@@ -20,29 +20,67 @@ char AsciiUpper(char c) {
 }
 
 // Without leading and trailing characters of code 32 or below (blanks and control characters).
-std::string TrimControls(const std::string& text) {
-    auto keep = [](char c) {
-        return static_cast<unsigned char>(c) > 32;
-    };
-    const auto first = std::find_if(text.begin(), text.end(), keep);
-    const auto last = std::find_if(text.rbegin(), text.rend(), keep).base();
-    return first < last ? std::string(first, last) : std::string();
+std::string TrimControls(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+        --end;
+    return std::string(begin, end);
 }
 
-// The keywords lower-cased once; rows 0 and 29 have none.
-const std::array<std::string, kParamRowCount>& LowerKeywords() {
-    static const std::array<std::string, kParamRowCount> words = [] {
-        std::array<std::string, kParamRowCount> out;
+// The lower-cased keywords, and for every first character the rows whose keyword begins
+// with it, in row order and 0-terminated (few rows share a first character).
+struct KeywordIndex {
+    std::array<std::string, kParamRowCount> words; // empty for rows 0 and 29
+    std::array<std::array<std::uint8_t, kParamRowCount + 1>, 256> byFirst{};
+};
+
+const KeywordIndex& Keywords() {
+    static const KeywordIndex index = [] {
+        KeywordIndex k;
         for (int r = 0; r < kParamRowCount; ++r) {
-            out[r].assign(ParamTable[r].Keyword);
-            std::transform(out[r].begin(), out[r].end(), out[r].begin(), AsciiLower);
+            k.words[r].assign(ParamTable[r].Keyword);
+            std::transform(k.words[r].begin(), k.words[r].end(), k.words[r].begin(), AsciiLower);
+            if (k.words[r].empty())
+                continue;
+            auto& list = k.byFirst[static_cast<unsigned char>(k.words[r][0])];
+            std::size_t n = 0;
+            while (list[n] != 0)
+                ++n;
+            list[n] = static_cast<std::uint8_t>(r);
         }
-        return out;
+        return k;
     }();
-    return words;
+    return index;
 }
 
-// One read: the pipe, the lexeme fetched into, the line being parsed.
+// Row whose keyword begins `word` (ASCII letters compared without case) and is followed by
+// nothing or a digit; 0 for none.
+int RowOfWord(std::string_view word) {
+    if (word.empty())
+        return 0;
+    const KeywordIndex& k = Keywords();
+    for (const std::uint8_t row : k.byFirst[static_cast<unsigned char>(AsciiLower(word[0]))]) {
+        if (row == 0)
+            break;
+        const std::string& keyword = k.words[row];
+        if (word.size() < keyword.size())
+            continue;
+        std::size_t i = 1;
+        while (i < keyword.size() && AsciiLower(word[i]) == keyword[i])
+            ++i;
+        if (i < keyword.size())
+            continue;
+        if (word.size() == keyword.size() || IsDigit(word[keyword.size()]))
+            return row;
+    }
+    return 0;
+}
+
+// One read. Lexemes are looked at in the pipe without copying; `Lex` is left holding the
+// last one, the end of the text.
 class Reader {
 public:
     Reader(T_Command& scratch, TLexPipe& pipe, TLexema& lexema, T_Command_DEVICE& target)
@@ -51,10 +89,9 @@ public:
     void Run();
 
 private:
-    std::uint8_t Fetch(std::uint8_t mode) {
-        Pipe.NextLexema(mode, Lex);
-        return Lex.GetKind();
-    }
+    std::uint8_t Fetch(std::uint8_t mode) { return Pipe.NextKind(mode); }
+    std::string_view Text() const { return Pipe.CurrentText(); }
+    std::int32_t Value() const { return Pipe.CurrentValue(); }
     bool Fail() {
         Pipe.PushBack();
         return false;
@@ -104,12 +141,14 @@ void Reader::Run() {
             case lkNumber:
                 if (previous == lkWord || previous == lkNumber)
                     header += ' ';
-                if (kind == lkNumber)
-                    header += std::to_string(Lex.GetValue());
-                else if (KeywordRow(Lex) != 0)
+                if (kind == lkNumber) {
+                    header += std::to_string(Value());
+                } else if (RowOfWord(Text()) != 0) {
                     headerDone = true;
-                else
-                    header += Lex.GetText();
+                } else {
+                    for (char c : Text())
+                        header += AsciiLower(c);
+                }
                 break;
             default:
                 break;
@@ -121,7 +160,7 @@ void Reader::Run() {
         if (kind == lkEnd)
             break;
 
-        const int row = KeywordRow(Lex);
+        const int row = kind == lkWord ? RowOfWord(Text()) : 0;
         if (row == 0)
             continue;
         headerDone = true;
@@ -164,6 +203,8 @@ void Reader::Run() {
         header = kNoVersionText;
     if (Target.GetVersion().empty())
         Target.SetVersion(std::move(header));
+    Lex.Clear();
+    Lex.SetKind(lkEnd);
 }
 
 bool Reader::ItemNumber(int row, std::int32_t& item) const {
@@ -172,7 +213,7 @@ bool Reader::ItemNumber(int row, std::int32_t& item) const {
         item = p.FirstIndex;
         return true;
     }
-    const std::string_view rest = std::string_view(Lex.GetText()).substr(p.Keyword.size());
+    const std::string_view rest = Text().substr(p.Keyword.size());
     if (rest.empty() || !std::all_of(rest.begin(), rest.end(), IsDigit))
         return false;
     // Leading zeros never count against the size; more than nine significant digits can
@@ -193,7 +234,7 @@ bool Reader::NumberValue() {
         return Fail();
     switch (Fetch(lmPlain)) {
     case lkNumber:
-        Scratch.SetValue(1, Lex.GetValue());
+        Scratch.SetValue(1, Value());
         return true;
     case lkEol:
         Scratch.SetValue(1, 0);
@@ -213,7 +254,7 @@ bool Reader::TextValue() {
         return Fail();
     switch (Fetch(lmText)) {
     case lkWord:
-        Scratch.SetText(1, TrimControls(Lex.GetText()));
+        Scratch.SetText(1, TrimControls(Text()));
         return true;
     case lkEol:
         Scratch.SetText(1, std::string());
@@ -237,14 +278,14 @@ bool Reader::PhraseValue() {
         return true;
     default:
         // A blank instead of the dash: the first lexeme already belongs to the phrase.
-        phrase = Lex.GetText();
+        phrase = Text();
         break;
     }
     for (;;) {
         switch (Fetch(lmText)) {
         case lkWord:
             phrase += ' ';
-            phrase += Lex.GetText();
+            phrase += Text();
             break;
         case lkPoint:
             phrase += '.';
@@ -267,7 +308,7 @@ bool Reader::ListValue() {
     while (item <= kListSlots) {
         switch (Fetch(lmPlain)) {
         case lkNumber:
-            Scratch.SetListItem(item, Lex.GetValue());
+            Scratch.SetListItem(item, Value());
             switch (Fetch(lmPlain)) {
             case lkComma:
                 ++item;
@@ -303,7 +344,7 @@ bool Reader::SecondNumber() {
     case lkPoint:
         switch (Fetch(lmPlain)) {
         case lkNumber:
-            Scratch.SetValue(2, Lex.GetValue());
+            Scratch.SetValue(2, Value());
             return true;
         case lkEol:
             Scratch.SetValue(2, 0);
@@ -324,7 +365,7 @@ bool Reader::SecondText() {
     case lkPoint:
         switch (Fetch(lmText)) {
         case lkWord:
-            Scratch.SetText(2, TrimControls(Lex.GetText()));
+            Scratch.SetText(2, TrimControls(Text()));
             return true;
         case lkEol:
             Scratch.SetText(2, std::string());
@@ -369,61 +410,19 @@ void AppendNumber(std::string& out, std::int32_t value) {
     out.append(digits, res.ptr);
 }
 
-void PadLine(std::string& line) {
-    if (line.size() < kConfigLineWidth)
-        line.append(kConfigLineWidth - line.size(), ' ');
-}
-
-std::string FormatKeyLine(const T_Command_DEVICE& config, int position) {
-    const T_Command& rec = config.CommandList(CMD_USER_KEY)[position];
-    std::string line = "ua";
-    const int key = position + 1;
-    if (key < 10)
-        line += '0';
-    AppendNumber(line, key);
-    line += '-';
-    line += rec.GetText(1);
-    if (line.size() < 15)
-        line.append(15 - line.size(), ' ');
-    line += '.';
-    const std::string& code = rec.GetText(2);
-    line.append(code.rbegin(), code.rend());
-    return line;
-}
-
-} // namespace
-
-int KeywordRow(TLexema& lexema) {
-    if (lexema.GetKind() != lkWord)
-        return 0;
-    std::string& text = lexema.GetText();
-    std::transform(text.begin(), text.end(), text.begin(), AsciiLower);
-    const auto& keywords = LowerKeywords();
-    for (int row = 0; row < kParamRowCount; ++row) {
-        const std::string& word = keywords[row];
-        if (word.empty() || text.compare(0, word.size(), word) != 0)
-            continue;
-        if (text.size() == word.size() || IsDigit(text[word.size()]))
-            return row;
-    }
-    return 0;
-}
-
-void ReadConfigText(T_Command& scratch, TLexPipe& pipe, TLexema& lexema, T_Command_DEVICE& target) {
-    Reader(scratch, pipe, lexema, target).Run();
-}
-
-std::string FormatCommandLine(const T_Command_DEVICE& config, int row, int position) {
+// Appends the line of record `position` of `row` to `line`; false (nothing appended) for a
+// row without keyword.
+bool AppendCommandLine(std::string& line, const T_Command_DEVICE& config, int row, int position) {
     if (row < 0 || row >= kParamRowCount)
-        return {};
+        return false;
     const TParamImage& p = ParamTable[row];
     const auto& list = config.CommandList(row);
     if (p.Keyword.empty() || position < 0 || position >= static_cast<int>(list.size()))
-        return {};
+        return false;
     const T_Command& rec = list[position];
-    std::string line(p.Keyword);
+    line += p.Keyword;
     if (p.Kind1 == pkNone && p.Kind2 == pkNone)
-        return line;
+        return true;
     if (p.FirstIndex != p.LastIndex)
         AppendNumber(line, rec.GetIndex());
     line += '-';
@@ -467,31 +466,94 @@ std::string FormatCommandLine(const T_Command_DEVICE& config, int row, int posit
     default:
         break;
     }
-    return line;
+    return true;
 }
 
-void WriteConfigText(const T_Command_DEVICE& config, std::vector<std::string>& lines) {
-    lines.reserve(lines.size() + kConfigLineCount);
-    auto emit = [&lines](std::string line) {
-        PadLine(line);
-        lines.push_back(std::move(line));
+// Key lines: the number with at least two digits, the name field filled to 15 characters,
+// the code in reverse order.
+void AppendKeyLine(std::string& line, const T_Command_DEVICE& config, int position) {
+    const std::size_t lineStart = line.size();
+    const T_Command& rec = config.CommandList(CMD_USER_KEY)[position];
+    line += "ua";
+    const int key = position + 1;
+    if (key < 10)
+        line += '0';
+    AppendNumber(line, key);
+    line += '-';
+    line += rec.GetText(1);
+    if (line.size() - lineStart < 15)
+        line.append(15 - (line.size() - lineStart), ' ');
+    line += '.';
+    const std::string& code = rec.GetText(2);
+    line.append(code.rbegin(), code.rend());
+}
+
+// Every line of the configuration in file order, each filled to 45 characters, handed to
+// `emit` in a buffer that is reused for the next line.
+template <class Emit> void ForEachConfigLine(const T_Command_DEVICE& config, Emit&& emit) {
+    std::string line;
+    line.reserve(128);
+    auto done = [&] {
+        if (line.size() < kConfigLineWidth)
+            line.append(kConfigLineWidth - line.size(), ' ');
+        emit(line);
+        line.clear();
     };
     for (int row = 0; row < kParamRowCount; ++row) {
         const int count = static_cast<int>(config.CommandList(row).size());
         if (row == CMD_FILE_KEY) {
             for (int pos = count - 1; pos >= 0; --pos)
-                emit(FormatCommandLine(config, row, pos));
+                if (AppendCommandLine(line, config, row, pos))
+                    done();
         } else if (row == CMD_USER_KEY) {
-            for (int pos = 0; pos < count; ++pos)
-                emit(FormatKeyLine(config, pos));
-        } else {
             for (int pos = 0; pos < count; ++pos) {
-                std::string line = FormatCommandLine(config, row, pos);
-                if (!line.empty())
-                    emit(std::move(line));
+                AppendKeyLine(line, config, pos);
+                done();
             }
+        } else {
+            for (int pos = 0; pos < count; ++pos)
+                if (AppendCommandLine(line, config, row, pos))
+                    done();
         }
     }
+}
+
+} // namespace
+
+int KeywordRow(TLexema& lexema) {
+    if (lexema.GetKind() != lkWord)
+        return 0;
+    std::string& text = lexema.GetText();
+    for (char& c : text)
+        c = AsciiLower(c);
+    if (text.empty())
+        return 0;
+    const KeywordIndex& k = Keywords();
+    for (const std::uint8_t row : k.byFirst[static_cast<unsigned char>(text[0])]) {
+        if (row == 0)
+            break;
+        const std::string& word = k.words[row];
+        if (text.size() < word.size() || text.compare(0, word.size(), word) != 0)
+            continue;
+        if (text.size() == word.size() || IsDigit(text[word.size()]))
+            return row;
+    }
+    return 0;
+}
+
+void ReadConfigText(T_Command& scratch, TLexPipe& pipe, TLexema& lexema, T_Command_DEVICE& target) {
+    Reader(scratch, pipe, lexema, target).Run();
+}
+
+std::string FormatCommandLine(const T_Command_DEVICE& config, int row, int position) {
+    std::string line;
+    AppendCommandLine(line, config, row, position);
+    return line;
+}
+
+void WriteConfigText(const T_Command_DEVICE& config, std::vector<std::string>& lines) {
+    lines.reserve(lines.size() + kConfigLineCount);
+    ForEachConfigLine(config, [&lines](const std::string& line) { lines.push_back(line); });
 }
 
 std::string JoinConfigLines(const std::vector<std::string>& lines) {
@@ -508,9 +570,13 @@ std::string JoinConfigLines(const std::vector<std::string>& lines) {
 }
 
 std::string ConfigTextBytes(const T_Command_DEVICE& config) {
-    std::vector<std::string> lines;
-    WriteConfigText(config, lines);
-    return JoinConfigLines(lines);
+    std::string out;
+    out.reserve(kConfigLineCount * (kConfigLineWidth + 2) + 1024);
+    ForEachConfigLine(config, [&out](const std::string& line) {
+        out += line;
+        out += "\r\n";
+    });
+    return out;
 }
 
 } // namespace zanor

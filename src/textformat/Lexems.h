@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zanor {
 
@@ -74,6 +75,8 @@ public:
     const std::string& GetSource() const { return Source; }
 
 private:
+    friend class TLexPipe; // scans runs of characters in place rather than one call each
+
     std::string Source;
     std::size_t Position = 0; // 1-based position of the next character; 0 without text
 };
@@ -82,12 +85,28 @@ class TLexPipe {
 public:
     TLexPipe() = default;
 
-    // Hands a new text to the character pipe; the push-back state is left as it is.
-    void SetSource(std::string text) { Chars.SetSource(std::move(text)); }
+    // Hands a new text to the character pipe; a pushed-back lexeme is still delivered next.
+    void SetSource(std::string text);
 
     // Scans the next lexeme in `mode` (or redelivers the pushed-back one, whatever the mode)
     // and copies it into `target`.
-    void NextLexema(std::uint8_t mode, TLexema& target);
+    void NextLexema(std::uint8_t mode, TLexema& target) {
+        target.SetKind(NextKind(mode));
+        target.SetValue(CurrentNumber);
+        target.GetText().assign(CurrentTextStart, CurrentLength);
+    }
+
+    // The same fetch without the copy: returns the kind; the text and value stay readable
+    // through CurrentText and CurrentValue until the next fetch or PushBack.
+    std::uint8_t NextKind(std::uint8_t mode) {
+        Mode = mode;
+        if (!PushedBack)
+            Scan();
+        PushedBack = false;
+        return CurrentKind;
+    }
+    std::string_view CurrentText() const { return {CurrentTextStart, CurrentLength}; }
+    std::int32_t CurrentValue() const { return CurrentNumber; }
 
     // The next NextLexema delivers the last lexeme again without scanning.
     void PushBack() { PushedBack = true; }
@@ -95,14 +114,19 @@ public:
 private:
     void Scan();
     void SetPunctuation(std::uint8_t kind);
-    void ScanNumber();
-    void ScanWord();
+    void ScanNumber(std::size_t start);
+    void ScanWord(std::size_t start, std::size_t from);
     bool TextMode() const { return Mode == lmText; }
 
     TLitPipe Chars;
-    TLexema Current;
+    // The lexeme last scanned. Its text is not copied out of the source: it is a view into
+    // the source, a fixed text, or Saved when the source was replaced while pushed back.
+    std::uint8_t CurrentKind = lkEol;
+    std::int32_t CurrentNumber = 0;
+    const char* CurrentTextStart = "";
+    std::size_t CurrentLength = 0;
+    std::string Saved;
     bool PushedBack = false;
-    std::string Buffer;
     std::uint8_t Mode = lmPlain;
 };
 
