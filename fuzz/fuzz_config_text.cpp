@@ -1,0 +1,113 @@
+// Any bytes as a plain configuration file: load, read, write, and check what must always hold.
+//  - the configuration is written as exactly 593 lines, each ended by CR LF and holding no
+//    other CR, LF or NUL, each at least 45 characters;
+//  - every number of a numeric row lies within its row's limits or is the row's default;
+//  - writing, reading the written text and writing again gives the same lines, apart from
+//    phrases with points (a blank is added after each point), key codes in lower case
+//    (read back upper-cased) and blanks around texts (read back trimmed).
+#include "model/DeviceConfig.h"
+#include "textformat/Analyz.h"
+#include "textformat/ConfigLoad.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace zanor;
+
+[[noreturn]] void Fail(const char* what, const std::string& detail = {}) {
+    std::fprintf(stderr, "invariant broken: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+T_Command_DEVICE LoadText(std::string text) {
+    T_Command_DEVICE config;
+    TLexPipe pipe;
+    TLexema lexema;
+    LoadFormFromFile(config, pipe, lexema, std::move(text), "");
+    return config;
+}
+
+void CheckLimits(const T_Command_DEVICE& config) {
+    for (int row = 0; row < kParamRowCount; ++row) {
+        const TParamImage& p = ParamTable[row];
+        for (const T_Command& rec : config.CommandList(row)) {
+            const std::int32_t v1 = rec.GetValue(1);
+            const std::int32_t v2 = rec.GetValue(2);
+            if (p.Kind1 == pkNumber && (v1 < p.Min1 || v1 > p.Max1) && v1 != p.Default1)
+                Fail("value 1 out of range in row", std::to_string(row));
+            if (p.Kind2 == pkNumber && (v2 < p.Min2 || v2 > p.Max2) && v2 != p.Default2)
+                Fail("value 2 out of range in row", std::to_string(row));
+        }
+    }
+}
+
+void CheckLines(const std::vector<std::string>& lines) {
+    if (lines.size() != static_cast<std::size_t>(kConfigLineCount))
+        Fail("line count", std::to_string(lines.size()));
+    for (const std::string& line : lines) {
+        if (line.size() < kConfigLineWidth)
+            Fail("short line", line);
+        if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            Fail("line break or NUL inside a line", line);
+    }
+}
+
+bool IsPhraseLine(std::string_view line) {
+    return line.starts_with("Velmora-") || line.starts_with("ks1-") || line.starts_with("ks2-");
+}
+
+// A line as it compares across a write-read-write round: no fill; in phrases no blanks or
+// control characters after a point and none at the ends; a version that reads back empty is
+// the "??????" that stands in for it.
+std::string Comparable(const std::string& line) {
+    std::string out = line;
+    out.erase(out.find_last_not_of(' ') + 1);
+    if (!IsPhraseLine(out))
+        return out;
+    const std::size_t dash = out.find('-');
+    std::string body;
+    bool afterPoint = true; // leading blanks and controls go too
+    for (std::size_t i = dash + 1; i < out.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (afterPoint && c <= 32)
+            continue;
+        afterPoint = c == '.';
+        body += static_cast<char>(c);
+    }
+    while (!body.empty() && static_cast<unsigned char>(body.back()) <= 32)
+        body.pop_back();
+    if (body.empty() && out.starts_with("Velmora-"))
+        body = kNoVersionText;
+    return out.substr(0, dash + 1) + body;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const T_Command_DEVICE first = LoadText(PlainFileToConfigText(bytes));
+    CheckLimits(first);
+
+    std::vector<std::string> firstLines;
+    WriteConfigText(first, firstLines);
+    CheckLines(firstLines);
+    const std::string firstBytes = JoinConfigLines(firstLines);
+    if (firstBytes != ConfigTextBytes(first))
+        Fail("two writes differ");
+
+    const T_Command_DEVICE second = LoadText(firstBytes);
+    CheckLimits(second);
+    std::vector<std::string> secondLines;
+    WriteConfigText(second, secondLines);
+    CheckLines(secondLines);
+    for (std::size_t i = 0; i < firstLines.size(); ++i)
+        if (Comparable(firstLines[i]) != Comparable(secondLines[i]))
+            Fail("write-read-write changed a line", firstLines[i] + " -> " + secondLines[i]);
+    return 0;
+}
