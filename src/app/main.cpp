@@ -1,6 +1,8 @@
 // zanor-configurator [-debug] [FILE]
+#include "crypto/FormDialogSetKeyConfig.h"
 #include "editor/FormError.h"
 #include "editor/FormOk.h"
+#include "editor/GuardedApplication.h"
 #include "editor/MainWindow.h"
 #include "editor/MainWindowHints.h"
 #include "model/SharedState.h"
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     state.ProgramDir = zanor::ProgramDirFromPath(ProgramPath(argc > 0 ? argv[0] : nullptr),
                                                  QDir::separator().toLatin1());
 
-    QApplication app(argc, argv);
+    zanor::GuardedApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
@@ -59,7 +61,9 @@ int main(int argc, char** argv) {
     zanor::TForm2 form(state, arguments);
     zanor::TFormErrorMessage formErrorMessage(&form);
     zanor::TFormOkMessage formOkMessage(&form);
-    form.SetDialogs(&formErrorMessage, &formOkMessage, nullptr);
+    zanor::TFormDialogSetKeyConfig formDialogSetKeyConfig(&form);
+    form.SetDialogs(&formErrorMessage, &formOkMessage, &formDialogSetKeyConfig);
+    app.SetErrorWindow(&formErrorMessage);
 
     state.CreateObjects();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

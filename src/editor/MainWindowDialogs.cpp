@@ -1,6 +1,8 @@
 // The main window's use of the shared message windows, the key dialog and the look helpers.
 #include "editor/MainWindow.h"
 
+#include "crypto/CryptoLoadFromFile.h"
+#include "crypto/FormDialogSetKeyConfig.h"
 #include "editor/FormError.h"
 #include "editor/FormOk.h"
 #include "editor/Unit_SetColor.h"
@@ -30,12 +32,20 @@ void TForm2::ShowOpenError() {
 }
 
 bool TForm2::LoadEncryptedFile(const QString& path, std::string& key) {
-    (void)path;
-    (void)key;
-    return false;
+    std::string text;
+    const bool decrypted =
+        CryptoLoadFromFile(path, key, text, *FormDialogSetKeyConfig, *FormErrorMessage);
+    // The text is replaced also when the attempt fails; the decrypted text ends with a line
+    // end, as a plain file's text does.
+    if (decrypted)
+        text += "\r\n";
+    SetConfigText(std::move(text));
+    return decrypted;
 }
 
-void TForm2::ClearFileKeyField() {}
+void TForm2::ClearFileKeyField() {
+    FormDialogSetKeyConfig->SetKeyText({});
+}
 
 void TForm2::PaintControl(QWidget* control, bool focused) {
     SetControlColor(control, focused ? kColorHighlight : kColorRestore);

@@ -1,11 +1,13 @@
 // The main window shell: command line and start-up file, status line and lock file, reset to
 // defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
+#include "crypto/FormDialogSetKeyConfig.h"
 #include "editor/FormError.h"
 #include "editor/FormOk.h"
 #include "editor/MainWindow.h"
 #include "editor/MainWindowHints.h"
 #include "editor/Unit_SetColor.h"
 #include "model/SharedState.h"
+#include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
@@ -51,6 +53,29 @@ void WriteConfig(const QString& path, const std::string& loopName) {
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
+// The same configuration encrypted with `key`.
+void WriteEncryptedConfig(const QString& path, const std::string& loopName,
+                          const std::string& key) {
+    T_Command_DEVICE config;
+    config.SetShleifName(1, loopName);
+    testsupport::CryptoFileContent content;
+    content.text = ConfigTextBytes(config);
+    content.key = key;
+    QVERIFY(
+        testsupport::WriteBytesToFile(path.toStdString(), testsupport::WriteCryptoFile(content)));
+}
+
+// An answer for the key dialog: type the key and press "Применить".
+ModalAnswerer::Action TypeKey(const QString& key) {
+    return [key](QWidget* modal) {
+        auto* dialog = qobject_cast<TFormDialogSetKeyConfig*>(modal);
+        QVERIFY(dialog);
+        dialog->EditKEYConfig->clear();
+        testsupport::TypeText(dialog->EditKEYConfig, key);
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+    };
+}
+
 void Touch(const QString& path) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -64,6 +89,7 @@ struct Startup {
     std::unique_ptr<TForm2> form;
     TFormErrorMessage* error = nullptr;
     TFormOkMessage* ok = nullptr;
+    TFormDialogSetKeyConfig* key = nullptr;
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -71,7 +97,8 @@ struct Startup {
         form = std::make_unique<TForm2>(state, arguments);
         error = new TFormErrorMessage(form.get());
         ok = new TFormOkMessage(form.get());
-        form->SetDialogs(error, ok, nullptr);
+        key = new TFormDialogSetKeyConfig(form.get());
+        form->SetDialogs(error, ok, key);
         state.CreateObjects();
     }
 
@@ -106,7 +133,9 @@ private slots:
     void tabClicksReachEveryShownPage();
     void commandLine_data();
     void commandLine();
-    void encryptedExtensionInAnyCase();
+    void encryptedStartupFile();
+    void encryptedStartupFailures_data();
+    void encryptedStartupFailures();
     void lockFileMakesReadOnlyUntilReset_data();
     void lockFileMakesReadOnlyUntilReset();
     void resetAsksFirst_data();
@@ -276,18 +305,73 @@ void TestMainWindow::commandLine() {
     }
 }
 
-void TestMainWindow::encryptedExtensionInAnyCase() {
-    // A readable configuration text under an encrypted name must not be read as text.
+void TestMainWindow::encryptedStartupFile() {
+    // -debug alone and no ./config.ini: ./config.cry, asked for its key with the dialog.
     Startup s;
-    WriteConfig(s.Path("FILE.CRY"), "plain");
-    s.Build({s.Path("FILE.CRY")});
+    WriteEncryptedConfig(s.Path("config.cry"), "secret", Utf8ToCp1251Lossy("Ключ_1"));
+    s.Build({QStringLiteral("-debug")});
     ModalAnswerer answers;
-    answers.Press(QStringLiteral("B_Cancel")); // the signature error, once the loop is there
+    answers.Do(TypeKey(QStringLiteral("Ключ_1")));
     s.Show();
+    QCOMPARE(answers.Seen(), QStringList{"FormDialogSetKeyConfig"});
+    QCOMPARE(answers.Unexpected(), 0);
+    QVERIFY(s.DebugShown());
+    QCOMPARE(s.state.WorkConfig->GetShleifName(1), "secret");
+    QCOMPARE(s.form->windowTitle(), kTitle + QDir::toNativeSeparators("./config.cry"));
+    QVERIFY(s.Status().startsWith(QStringLiteral("Конфигурация сохраненная (")));
+    // The decrypted text ends with a line end, as a plain file's text does.
+    QVERIFY(s.form->ConfigText().ends_with("\r\n"));
+    // A key typed at start-up completes the configuration's file keys.
+    QCOMPARE(s.state.WorkConfig->GetFileKey(1), Utf8ToCp1251Lossy("Ключ_1"));
+
+    // The reset forgets the key, so the next encrypted file asks again.
+    QCOMPARE(s.key->KeyText(), Utf8ToCp1251Lossy("Ключ_1"));
+    answers.Press(QStringLiteral("BitBtnContinue"));
+    QTest::mouseClick(s.form->B_Default, Qt::LeftButton);
+    QVERIFY(s.key->KeyText().empty());
+    QCOMPARE(s.state.WorkConfig->GetFileKey(1), T_Command_DEVICE().GetFileKey(1));
+}
+
+void TestMainWindow::encryptedStartupFailures_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("encrypted"); // else a plain text under the encrypted name
+    QTest::addColumn<bool>("typeKey");   // whether the key dialog is answered with a key
+    QTest::addColumn<QString>("answer"); // the button that ends the last window shown
+    QTest::addColumn<QStringList>("windows");
+    // clang-format off
+    QTest::newRow("key dialog cancelled")
+        << "config.cry" << true << false << "BtnCancel" << QStringList{"FormDialogSetKeyConfig"};
+    QTest::newRow(".CRY in capitals is encrypted: signature error")
+        << "FILE.CRY" << false << true << "B_Cancel"
+        << QStringList{"FormDialogSetKeyConfig", "FormErrorMessage"};
+    // clang-format on
+}
+
+void TestMainWindow::encryptedStartupFailures() {
+    QFETCH(QString, fileName);
+    QFETCH(bool, encrypted);
+    QFETCH(bool, typeKey);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, windows);
+    Startup s;
+    if (encrypted)
+        WriteEncryptedConfig(s.Path(fileName), "secret", "key");
+    else
+        WriteConfig(s.Path(fileName), "plain");
+    s.Build({s.Path(fileName)});
+    s.form->SetConfigText("stale text\r\n");
+    ModalAnswerer answers;
+    if (typeKey)
+        answers.Do(TypeKey(QStringLiteral("key")));
+    answers.Press(answer);
+    s.Show();
+    QCOMPARE(answers.Seen(), windows);
+    QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(s.Status(), kDefaultStatus);
     QCOMPARE(s.form->windowTitle(), kTitle);
-    QVERIFY(s.state.WorkConfig->GetShleifName(1) != "plain");
+    QCOMPARE(s.state.WorkConfig->GetShleifName(1), T_Command_DEVICE().GetShleifName(1));
     QVERIFY(s.form->ConfigText().empty());
+    QVERIFY(s.form->Memo1->toPlainText().isEmpty());
 }
 
 void TestMainWindow::lockFileMakesReadOnlyUntilReset_data() {
