@@ -214,15 +214,22 @@ bool Reader::ItemNumber(int row, std::int32_t& item) const {
         return true;
     }
     const std::string_view rest = Text().substr(p.Keyword.size());
-    if (rest.empty() || !std::all_of(rest.begin(), rest.end(), IsDigit))
+    if (rest.empty())
         return false;
     // Leading zeros never count against the size; more than nine significant digits can
-    // only be out of range (the largest item number has three).
-    const std::string_view digits = rest.substr(std::min(rest.find_first_not_of('0'), rest.size()));
-    if (digits.size() > 9)
-        return false;
+    // only be out of range (the largest item number has three), so no value overflows.
     std::int32_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    int significant = 0;
+    for (const char c : rest) {
+        if (!IsDigit(c))
+            return false;
+        if (significant > 0 || c != '0') {
+            if (++significant <= 9)
+                value = value * 10 + (c - '0');
+        }
+    }
+    if (significant > 9)
+        return false;
     if (value < p.FirstIndex || value > p.LastIndex)
         return false;
     item = value;
