@@ -145,6 +145,7 @@ private slots:
     void labelAndSpinnerClicks();
     void fileListColumnsCannotBeResized();
     void hintsOfTabsAndGridColumns();
+    void duplicateCodeNoticeHidesItself();
 
 private:
     // One window for the tests that do not depend on the start-up.
@@ -631,7 +632,20 @@ void TestMainWindow::hintsOfTabsAndGridColumns() {
     QApplication::sendEvent(bar, &event);
     QTRY_COMPARE(QToolTip::text(), form.Tab_Indic->toolTip());
     QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 1000);
+
+    // The working setting that hides hints silences every hint, the hooked ones included.
+    TApplicationHints::Instance()->SetShowHints(false);
+    QApplication::sendEvent(bar, &event);
+    QHelpEvent buttonEvent(QEvent::ToolTip, QPoint(5, 5), form.B_Open->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form.B_Open, &buttonEvent);
+    QTest::qWait(50);
+    QVERIFY(!QToolTip::isVisible());
+    TApplicationHints::Instance()->SetShowHints(true);
+    QApplication::sendEvent(form.B_Open, &buttonEvent);
+    QTRY_COMPARE(QToolTip::text(), form.B_Open->toolTip());
+    QToolTip::hideText();
 
     // A grid column shows the hint of its editor; a list of editors, of the first.
     auto* grid = new QTableView(form.Tab_Parts);
@@ -661,6 +675,20 @@ void TestMainWindow::hintsOfTabsAndGridColumns() {
     QVERIFY(!form.My_onShowHint(viewport, column(0), hint, area)); // no editor attached
     QVERIFY(!form.My_onShowHint(form.B_Open, QPoint(5, 5), hint, area));
     delete grid;
+}
+
+void TestMainWindow::duplicateCodeNoticeHidesItself() {
+    // The key page shows its red notice strip and starts the timer with 2000 ms.
+    TForm2& form = *Shared.form;
+    auto* strip = new QLabel(QStringLiteral("notice"), form.Tab_Keys);
+    strip->setObjectName(QStringLiteral("ST_MessText"));
+    form.PagesParam->setCurrentWidget(form.Tab_Keys);
+    strip->show();
+    form.T_HideToolTip->start(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(strip->isHidden(), 4000);
+    QVERIFY(!form.T_HideToolTip->isActive()); // once, not every 2 s
+    delete strip;
+    form.PagesParam->setCurrentWidget(form.Tab_Common);
 }
 
 QTEST_MAIN(TestMainWindow)
