@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,6 +35,22 @@ QFont ButtonFont() {
     font.setItalic(true);
     return font;
 }
+
+// The report list's grid: a line right of and below every cell.
+class GridLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect r = option.rect;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -173,9 +191,7 @@ void TForm2::BuildFileList() {
     ListFileConfig->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListFileConfig->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListFileConfig->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListFileConfig->setStyleSheet(QStringLiteral(
-        "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid "
-        "palette(mid); }"));
+    ListFileConfig->setItemDelegate(new GridLinesDelegate(ListFileConfig));
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(19);
     font.setBold(true);

@@ -600,6 +600,8 @@ void TestMainWindow::fileListColumnsCannotBeResized() {
     const QList<int> widths{25, 140, 185, 780};
     form.PagesParam->hide();
     list->show();
+    new QTreeWidgetItem(list, {QString(), "Object 1", "0123-4567-89AB", "a.cry"});
+    new QTreeWidgetItem(list, {QString(), QString(), QString(), "config.ini"});
     for (int column = 0; column < 3; ++column) {
         const int divider = header->sectionViewportPosition(column) + header->sectionSize(column);
         const QPoint at(divider - 1, header->height() / 2);
@@ -610,6 +612,8 @@ void TestMainWindow::fileListColumnsCannotBeResized() {
     }
     for (int column = 0; column < 4; ++column)
         QCOMPARE(header->sectionSize(column), widths[column]);
+    testsupport::SaveScreenshot(&form, QStringLiteral("mainwindow_file_list"));
+    list->clear();
     list->hide();
     form.PagesParam->show();
 }
