@@ -11,6 +11,9 @@ std::string PlainFileToConfigText(std::string_view fileBytes) {
     out.reserve(fileBytes.size() + fileBytes.size() / 16 + 2);
     const char* p = fileBytes.data();
     const char* const end = p + fileBytes.size();
+    // Text between `copied` and `p` is already as it must be (lines ended by CR LF) and is
+    // copied in one piece when a different line break, or the end, comes.
+    const char* copied = p;
     // The next LF is remembered, so text with lone CR line ends is not searched again and
     // again up to a far LF.
     const char* nextLf = nullptr;
@@ -20,18 +23,20 @@ std::string PlainFileToConfigText(std::string_view fileBytes) {
             if (!nextLf)
                 nextLf = end;
         }
-        const char* lineEnd = nextLf;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', lineEnd - p));
-        if (cr)
-            lineEnd = cr;
-        out.append(p, lineEnd);
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', nextLf - p));
+        if (cr && cr + 1 == nextLf && nextLf < end) {
+            p = nextLf + 1; // CR LF: kept as it is
+            continue;
+        }
+        const char* lineEnd = cr ? cr : nextLf;
+        out.append(copied, lineEnd);
         out += "\r\n";
         if (lineEnd == end)
-            break;
+            return out;
         p = lineEnd + 1;
-        if (*lineEnd == '\r' && p < end && *p == '\n')
-            ++p;
+        copied = p;
     }
+    out.append(copied, end);
     return out;
 }
 

@@ -26,6 +26,8 @@ TEST(PlainFileToConfigText, EveryLineBreakBecomesCrLf) {
         {"a\n\nb", "a\r\n\r\nb\r\n"},
         {"a\r\r\nb\n\r", "a\r\n\r\nb\r\n\r\n"},
         {"a\r\n\n", "a\r\n\r\n"},
+        {"a\r\nb", "a\r\nb\r\n"},
+        {"a\r\nb\nc\r\n\rd", "a\r\nb\r\nc\r\n\r\nd\r\n"},
         {std::string("a\0b\n", 4), std::string("a\0b\r\n", 5)},
     };
     for (const auto& c : cases) {
