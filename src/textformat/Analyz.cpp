@@ -530,22 +530,9 @@ template <class Emit> void ForEachConfigLine(const T_Command_DEVICE& config, Emi
 int KeywordRow(TLexema& lexema) {
     if (lexema.GetKind() != lkWord)
         return 0;
-    std::string& text = lexema.GetText();
-    for (char& c : text)
+    for (char& c : lexema.GetText())
         c = AsciiLower(c);
-    if (text.empty())
-        return 0;
-    const KeywordIndex& k = Keywords();
-    for (const std::uint8_t row : k.byFirst[static_cast<unsigned char>(text[0])]) {
-        if (row == 0)
-            break;
-        const std::string& word = k.words[row];
-        if (text.size() < word.size() || text.compare(0, word.size(), word) != 0)
-            continue;
-        if (text.size() == word.size() || IsDigit(text[word.size()]))
-            return row;
-    }
-    return 0;
+    return RowOfWord(lexema.GetText());
 }
 
 void ReadConfigText(T_Command& scratch, TLexPipe& pipe, TLexema& lexema, T_Command_DEVICE& target) {
