@@ -61,8 +61,12 @@ TForm2::TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent
       State(state), Arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("Form2"));
     setFixedSize(kClientWidth, kClientHeight);
+    // The face colour as the window colour (not as the background role, which would make every
+    // child paint its text in the button-text colour).
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ButtonFaceColor());
+    setPalette(face);
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button); // the face colour
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->availableGeometry();
         move(desk.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
@@ -214,6 +218,7 @@ void TForm2::BuildFileList() {
 QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
+    page->setAutoFillBackground(true); // the face colour, as behind the labels of the fields
     const int index = PagesParam->addTab(page, caption);
     PagesParam->setTabVisible(index, shown);
     return page;
@@ -251,8 +256,6 @@ void TForm2::BuildPages() {
     StaticTextStatus = new QLabel(Tab_Common);
     StaticTextStatus->setObjectName(QStringLiteral("StaticTextStatus"));
     StaticTextStatus->setFont(ButtonFont());
-    // The window's face background would otherwise make it paint in the button-text colour.
-    StaticTextStatus->setForegroundRole(QPalette::WindowText);
     StaticTextStatus->setGeometry(8, 6, PagesParam->width() - 24, 22);
 
     auto* debugLayout = new QVBoxLayout(TabDebug);
