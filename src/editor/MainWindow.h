@@ -46,7 +46,7 @@ public:
         fpPK4,
         fpGPRS,
         kFocusPageCount,
-        fpNone = -1, // a field whose entry is not remembered (the Ethernet page)
+        fpNone = -1, // a field that is painted on entry but not remembered
     };
 
     // Kinds of the status line.
@@ -54,7 +54,7 @@ public:
 
     // Header data of a string-grid column under this role names the column's in-place editor
     // (a QObject*, or a QObjectList whose first entry counts); the hint hook shows its hint.
-    static constexpr int kColumnEditorRole = 0x0100 + 100; // Qt::UserRole + 100
+    static constexpr int kColumnEditorRole = Qt::UserRole + 100;
 
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 556;
