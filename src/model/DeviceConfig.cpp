@@ -64,8 +64,9 @@ const T_Command* T_Command_DEVICE::Item(int row, int n) const {
 
 void T_Command_DEVICE::SetDefault() {
     for (int row = 0; row < kParamRowCount; ++row) {
+        const std::int32_t default1 = ParamLimit(row, 1, 1), default2 = ParamLimit(row, 2, 1);
         for (T_Command& rec : Lists[row])
-            rec.Reset();
+            rec.ResetTo(default1, default2);
         switch (row) {
         case CMD_VERSION:
             Lists[row][0].SetText(1, "Config QZT7 soft v.3.0");
@@ -83,8 +84,9 @@ void T_Command_DEVICE::SetDefault() {
             SetReleParts(4, 0);
             break;
         case CMD_LOOP_PART:
+            // Every loop moved to partition 1 in turn: the lists are empty, so loop n takes slot n.
             for (int loop = 1; loop <= kLoopCount; ++loop)
-                SetShleifPart(loop, 1);
+                Lists[row][0].SetListItem(loop, loop);
             break;
         case CMD_EXT_INDIC_PART:
             SetExtIndicPart(1);

@@ -1,7 +1,5 @@
 #include "model/ParamTable.h"
 
-#include "textformat/Cp1251.h"
-
 namespace zanor {
 
 // clang-format off
@@ -38,17 +36,6 @@ const std::array<TParamImage, kParamRowCount> ParamTable = {{
     {"",        0, 0,   pkNone,   0, 0, 0,    pkNone,   0, 0, 0,    ";"},
 }};
 // clang-format on
-
-const std::string& RowDescription1251(int row) {
-    static const std::array<std::string, kParamRowCount> converted = [] {
-        std::array<std::string, kParamRowCount> out;
-        for (int r = 0; r < kParamRowCount; ++r)
-            out[r] = Utf8ToCp1251Lossy(ParamTable[r].Description);
-        return out;
-    }();
-    static const std::string empty;
-    return row >= 0 && row < kParamRowCount ? converted[row] : empty;
-}
 
 int RowItemCount(int row) {
     if (row < 0 || row >= kParamRowCount)
@@ -87,43 +74,6 @@ T_Command::T_Command(int row, int index)
     : Command(static_cast<std::uint8_t>(row)), Index(index), Value1(ParamLimit(row, 1, 1)),
       Value2(ParamLimit(row, 2, 1)) {}
 
-void T_Command::Reset() {
-    Value1 = ParamLimit(Command, 1, 1);
-    Value2 = ParamLimit(Command, 2, 1);
-    Text1.clear();
-    Text2.clear();
-    List.fill(0);
-}
-
-std::int32_t T_Command::GetValue(int n) const {
-    switch (n) {
-    case 0:
-        return Index;
-    case 1:
-        return Value1;
-    case 2:
-        return Value2;
-    default:
-        return 0;
-    }
-}
-
-void T_Command::SetValue(int n, std::int32_t value) {
-    switch (n) {
-    case 0:
-        Index = value;
-        break;
-    case 1:
-        Value1 = value;
-        break;
-    case 2:
-        Value2 = value;
-        break;
-    default:
-        break;
-    }
-}
-
 const std::string& T_Command::GetText(int n) const {
     static const std::string empty;
     return n == 1 ? Text1 : n == 2 ? Text2 : empty;
@@ -134,15 +84,6 @@ void T_Command::SetText(int n, std::string text) {
         Text1 = std::move(text);
     else if (n == 2)
         Text2 = std::move(text);
-}
-
-std::int32_t T_Command::GetListItem(int i) const {
-    return i >= 1 && i <= kListSlots ? List[i - 1] : 0;
-}
-
-void T_Command::SetListItem(int i, std::int32_t value) {
-    if (i >= 1 && i <= kListSlots)
-        List[i - 1] = value;
 }
 
 } // namespace zanor

@@ -63,13 +63,10 @@ struct TParamImage {
     std::int32_t Min1, Default1, Max1;
     std::uint8_t Kind2;
     std::int32_t Min2, Default2, Max2;
-    std::string_view Description; // UTF-8; "; ..." comment line; row 0 holds the header text
+    std::string_view Description; // "; ..." comment documenting the row; row 0: the header text
 };
 
 extern const std::array<TParamImage, kParamRowCount> ParamTable;
-
-// Description of a row as the Windows-1251 bytes that go into the file.
-const std::string& RowDescription1251(int row);
 
 // Number of records (items) of a row.
 int RowItemCount(int row);
@@ -84,7 +81,15 @@ public:
     T_Command(int row, int index);
 
     // Back to the row's defaults; Command and Index stay.
-    void Reset();
+    void Reset() { ResetTo(ParamLimit(Command, 1, 1), ParamLimit(Command, 2, 1)); }
+    // The same with the row's two defaults already at hand (resetting a whole list).
+    void ResetTo(std::int32_t default1, std::int32_t default2) {
+        Value1 = default1;
+        Value2 = default2;
+        Text1.clear();
+        Text2.clear();
+        List.fill(0);
+    }
 
     std::uint8_t GetCommand() const { return Command; }
     void SetCommand(std::uint8_t row) { Command = row; }
@@ -92,16 +97,28 @@ public:
     void SetIndex(std::int32_t index) { Index = index; }
 
     // n = 0 addresses Index, 1 Value1, 2 Value2; other n: 0 / nothing.
-    std::int32_t GetValue(int n) const;
-    void SetValue(int n, std::int32_t value);
+    std::int32_t GetValue(int n) const {
+        return n == 1 ? Value1 : n == 2 ? Value2 : n == 0 ? Index : 0;
+    }
+    void SetValue(int n, std::int32_t value) {
+        if (n == 1)
+            Value1 = value;
+        else if (n == 2)
+            Value2 = value;
+        else if (n == 0)
+            Index = value;
+    }
 
     // n = 1 Text1, 2 Text2; other n: empty / nothing.
     const std::string& GetText(int n) const;
     void SetText(int n, std::string text);
 
     // Slots 1..16; other i: 0 / nothing.
-    std::int32_t GetListItem(int i) const;
-    void SetListItem(int i, std::int32_t value);
+    std::int32_t GetListItem(int i) const { return i >= 1 && i <= kListSlots ? List[i - 1] : 0; }
+    void SetListItem(int i, std::int32_t value) {
+        if (i >= 1 && i <= kListSlots)
+            List[i - 1] = value;
+    }
 
     void Assign(const T_Command& other) { *this = other; }
 

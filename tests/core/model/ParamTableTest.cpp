@@ -59,15 +59,6 @@ TEST(ParamTable, LimitsBySelector) {
     }
 }
 
-TEST(ParamTable, DescriptionsConvertToWindows1251) {
-    EXPECT_EQ(RowDescription1251(CMD_HEADER), "Velmora-GSM ver3.0 rev.3");
-    EXPECT_EQ(RowDescription1251(CMD_END), ";");
-    // "; Имя ШЛ": 8 single-byte characters.
-    EXPECT_EQ(RowDescription1251(CMD_LOOP_NAME), "; \xC8\xEC\xFF \xD8\xCB");
-    for (int r = 0; r < kParamRowCount; ++r)
-        EXPECT_EQ(RowDescription1251(r).find('?'), std::string::npos) << r;
-}
-
 TEST(Command, CreateAndResetUseRowDefaults) {
     T_Command loop(CMD_LOOP_MODE, 5);
     EXPECT_EQ(loop.GetCommand(), CMD_LOOP_MODE);
