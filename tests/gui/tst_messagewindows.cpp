@@ -69,6 +69,7 @@ private slots:
     void tabMovesWhatEnterPresses();
     void arrowKeysMoveTheFocusToo();
     void modalRunReturnsTheAnswer();
+    void answersReachAWindowOpenedFromAnAnswer();
     void glyphsFollowTheFocus();
     void looksAsSpecified();
     void settingUpAgainReplacesTextsAndButtons();
@@ -218,6 +219,23 @@ void TestMessageWindows::modalRunReturnsTheAnswer() {
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(answers.Seen(), QStringList({"FormErrorMessage", "FormErrorMessage", "FormOkMessage",
                                           "FormErrorMessage", "FormOkMessage"}));
+}
+
+// A question asked while another window is answered (the reset asked from a dialog, say).
+void TestMessageWindows::answersReachAWindowOpenedFromAnAnswer() {
+    TFormErrorMessage error;
+    TFormOkMessage ok;
+    int inner = -1;
+    connect(error.B_Default, &QPushButton::clicked, &error, [&] {
+        ok.SetMessages(QStringLiteral("Вопрос?"), QString(), true);
+        inner = ok.exec();
+    });
+    ModalAnswerer answers;
+    answers.Press(QStringLiteral("B_Default")).Press(QStringLiteral("BitBtnCancel"));
+    error.SetErrorContinue(QStringLiteral("Ошибка"), QString(), true);
+    QCOMPARE(error.exec(), int(mrOk));
+    QCOMPARE(inner, int(mrCancel));
+    QCOMPARE(answers.Seen(), QStringList({"FormErrorMessage", "FormOkMessage"}));
 }
 
 void TestMessageWindows::glyphsFollowTheFocus() {

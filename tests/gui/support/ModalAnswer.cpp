@@ -53,7 +53,7 @@ ModalAnswerer& ModalAnswerer::CloseBox() {
 
 void ModalAnswerer::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || Acting.contains(modal))
         return;
     if (Queue.empty()) {
         if (Unanswered != modal) {
@@ -72,10 +72,15 @@ void ModalAnswerer::Poll() {
     Queue.pop_front();
     SeenNames << modal->objectName();
     ++AnsweredCount;
-    // Stop polling while the action runs: it may start a nested event loop of its own.
-    Timer.stop();
-    action(modal);
-    Timer.start();
+    // The answer runs from its own timer event, so that this timer, whose activation Qt does not
+    // repeat while it is running, stays free to answer a window that the answer opens.
+    Acting.push_back(modal);
+    QTimer::singleShot(
+        0, this, [this, modal, window = QPointer<QWidget>(modal), action = std::move(action)] {
+            if (window)
+                action(window);
+            Acting.removeOne(modal);
+        });
 }
 
 } // namespace zanor::testsupport

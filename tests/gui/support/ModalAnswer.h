@@ -12,6 +12,7 @@
 // window leaves it for the next answer. A modal window that appears with no answer left is
 // closed after a while and counted in Unexpected(), so a test never hangs on it.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -56,6 +57,7 @@ private:
     int UnexpectedCount = 0;
     int UnexpectedCloseMs;
     QPointer<QWidget> Unanswered;
+    QList<QWidget*> Acting; // windows whose answer is running
     qint64 UnansweredSince = 0;
 };
 
