@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,19 +19,26 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
+// Wall times (seconds) of the runs and the largest peak resident size (kB) of one program.
 struct RunTotals {
-    double seconds = 0;
+    std::vector<double> seconds;
     long peakKb = 0;
-    int runs = 0;
 };
 
 RunTotals MinimalTotals;
 RunTotals ConfiguratorTotals;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // A configuration with every one of the 250 keys named and coded.
 std::filesystem::path WriteKeysFile() {
@@ -63,10 +71,9 @@ bool RunOnce(const std::string& program, const std::string& argument, RunTotals&
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
         return false;
-    totals.seconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    totals.seconds.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     totals.peakKb = std::max(totals.peakKb, usage.ru_maxrss);
-    ++totals.runs;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -76,39 +83,40 @@ void Prepare() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
-void BM_StartupMinimal(benchmark::State& state) {
-#ifdef ZANOR_STARTUP_MINIMAL_PATH
-    Prepare();
-    for (auto _ : state) {
-        if (!RunOnce(ZANOR_STARTUP_MINIMAL_PATH, {}, MinimalTotals)) {
-            state.SkipWithError("the minimal program did not run");
-            return;
-        }
-    }
-    state.counters["peak_rss_kB"] = double(MinimalTotals.peakKb);
-#else
-    state.SkipWithError("built without Qt");
-#endif
-}
-
-void BM_StartupConfigurator(benchmark::State& state) {
-#ifdef ZANOR_CONFIGURATOR_PATH
+// Both programs in every iteration, in alternating order, so that a change in the machine's
+// load falls on both alike.
+void BM_StartupSideBySide(benchmark::State& state) {
+#if defined(ZANOR_CONFIGURATOR_PATH) && defined(ZANOR_STARTUP_MINIMAL_PATH)
     Prepare();
     static const std::filesystem::path keys = WriteKeysFile();
+    bool minimalFirst = true;
     for (auto _ : state) {
-        if (!RunOnce(ZANOR_CONFIGURATOR_PATH, keys.string(), ConfiguratorTotals)) {
-            state.SkipWithError("the configurator did not run");
+        const bool ok =
+            minimalFirst ? RunOnce(ZANOR_STARTUP_MINIMAL_PATH, {}, MinimalTotals) &&
+                               RunOnce(ZANOR_CONFIGURATOR_PATH, keys.string(), ConfiguratorTotals)
+                         : RunOnce(ZANOR_CONFIGURATOR_PATH, keys.string(), ConfiguratorTotals) &&
+                               RunOnce(ZANOR_STARTUP_MINIMAL_PATH, {}, MinimalTotals);
+        if (!ok) {
+            state.SkipWithError("a program did not start or failed");
             return;
         }
+        minimalFirst = !minimalFirst;
     }
-    state.counters["peak_rss_kB"] = double(ConfiguratorTotals.peakKb);
+    const double minimal = Median(MinimalTotals.seconds);
+    const double configurator = Median(ConfiguratorTotals.seconds);
+    state.counters["minimal_ms"] = minimal * 1000;
+    state.counters["configurator_ms"] = configurator * 1000;
+    state.counters["wall_ratio"] = configurator / minimal;
+    state.counters["minimal_peak_kB"] = double(MinimalTotals.peakKb);
+    state.counters["configurator_peak_kB"] = double(ConfiguratorTotals.peakKb);
+    state.counters["memory_ratio"] =
+        double(ConfiguratorTotals.peakKb) / double(MinimalTotals.peakKb);
 #else
     state.SkipWithError("built without Qt");
 #endif
 }
 
-BENCHMARK(BM_StartupMinimal)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartupConfigurator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -118,12 +126,13 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (MinimalTotals.runs > 0 && ConfiguratorTotals.runs > 0 && MinimalTotals.peakKb > 0) {
-        const double wall = (ConfiguratorTotals.seconds / ConfiguratorTotals.runs) /
-                            (MinimalTotals.seconds / MinimalTotals.runs);
+    if (!MinimalTotals.seconds.empty() && !ConfiguratorTotals.seconds.empty() &&
+        MinimalTotals.peakKb > 0) {
+        const double wall = Median(ConfiguratorTotals.seconds) / Median(MinimalTotals.seconds);
         const double memory = double(ConfiguratorTotals.peakKb) / double(MinimalTotals.peakKb);
-        std::printf("start-up wall time ratio (configurator / minimal): %.2f (target <= 1.5)\n",
-                    wall);
+        std::printf("start-up wall time ratio (configurator / minimal, medians of %zu runs each): "
+                    "%.2f (target <= 1.5)\n",
+                    MinimalTotals.seconds.size(), wall);
         std::printf("peak memory ratio (configurator / minimal): %.2f (target <= 1.3)\n", memory);
     }
     std::error_code ignored;
