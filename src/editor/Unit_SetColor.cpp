@@ -127,8 +127,10 @@ void SetControlColor(QWidget* control, int mode) {
         palette.setColor(QPalette::Button,
                          mode == kColorHighlight ? FocusColor() : ButtonFaceColor());
     control->setPalette(palette);
+    // A face-coloured control shows its band only while highlighted; restored, it lets the face
+    // it stands on show through, so that it never stands out as a grey band on a lighter page.
     if (target.fillsBackground)
-        control->setAutoFillBackground(true);
+        control->setAutoFillBackground(mode == kColorHighlight);
 }
 
 namespace {

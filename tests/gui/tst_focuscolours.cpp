@@ -101,6 +101,8 @@ void TestFocusColours::colourByKind() {
     SetControlColor(w.get(), kColorRestore);
     QCOMPARE(ControlColor(w.get()),
              restore == int(Restore::Window) ? WindowColor() : ButtonFaceColor());
+    if (restore == int(Restore::ButtonFace) && !qobject_cast<QLineEdit*>(w.get()))
+        QVERIFY(!w->autoFillBackground()); // the face it stands on shows through
 }
 
 void TestFocusColours::focusEventsPaintTheField() {
@@ -131,6 +133,17 @@ void TestFocusColours::focusEventsPaintTheField() {
     grid->setFocus(Qt::TabFocusReason);
     QCOMPARE(ControlColor(readOnly), QColor(212, 208, 200)); // face, not window
     QCOMPARE(grid->palette(), gridBefore);
+
+    // What the user sees of a label: a yellow band while highlighted, then the window behind it.
+    auto* label = new QLabel(QStringLiteral("Подпись"));
+    layout->addWidget(label);
+    label->show();
+    layout->activate();
+    const QColor behind = window.grab().toImage().pixelColor(label->geometry().topLeft());
+    SetControlColor(label, kColorHighlight);
+    QCOMPARE(label->grab().toImage().pixelColor(0, 0), FocusColor());
+    SetControlColor(label, kColorRestore);
+    QCOMPARE(window.grab().toImage().pixelColor(label->geometry().topLeft()), behind);
     QApplication::setPalette(QPalette());
 }
 
