@@ -23,8 +23,12 @@
 #include <cstdlib>
 
 static void InitButtonResources() {
-    // The pictures live in a static library; make sure its resources are registered.
-    Q_INIT_RESOURCE(zanor);
+    // The pictures live in a static library, whose resources the linker would otherwise drop.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(zanor);
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace zanor {
