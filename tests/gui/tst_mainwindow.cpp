@@ -186,9 +186,8 @@ void TestMainWindow::frameButtonsAndPages() {
         QCOMPARE(button->Tag(), b.tag);
         QCOMPARE(button->height(), 67);
         QCOMPARE(button->isVisible(), b.editMode);
-        QVERIFY2(button->text().isEmpty(), b.name); // the caption lives in the glyph
-        if (b.editMode)
-            QVERIFY2(!button->Glyph().isNull(), b.name);
+        QVERIFY2(button->text().isEmpty(), b.name);  // the caption lives in the glyph
+        QVERIFY2(!button->Glyph().isNull(), b.name); // drawn, hidden or not
         QVERIFY(form.rect().contains(button->geometry()));
     }
     QCOMPARE(form.B_Open->toolTip(), form.B_Open->toolTip().trimmed());
@@ -612,7 +611,20 @@ void TestMainWindow::fileListColumnsCannotBeResized() {
     }
     for (int column = 0; column < 4; ++column)
         QCOMPARE(header->sectionSize(column), widths[column]);
+    // The list layout as the file list shows it, for a look at its buttons.
+    const QList<QWidget*> editButtons{form.B_Open, form.B_Print,   form.B_SaveToDevice,
+                                      form.B_Save, form.B_Default, form.B_Config};
+    const QList<QWidget*> listControls{form.B_CancelOpenList, form.B_OpenLIst, form.B_OpenDirectly,
+                                       form.LabelPozList};
+    for (QWidget* w : editButtons)
+        w->hide();
+    for (QWidget* w : listControls)
+        w->show();
     testsupport::SaveScreenshot(&form, QStringLiteral("mainwindow_file_list"));
+    for (QWidget* w : listControls)
+        w->hide();
+    for (QWidget* w : editButtons)
+        w->show();
     list->clear();
     list->hide();
     form.PagesParam->show();
