@@ -385,7 +385,7 @@ private:
             b.Cell(1, 0.75, kKeysHead, Bold);
             for (int i = 1; i <= rows; ++i, ++key) {
                 const int row = i + 1;
-                char number[8];
+                char number[16];
                 std::snprintf(number, sizeof number, "%03d", key);
                 b.RuleUnder(row - 1);
                 b.Cell(row, 0.25, number, Regular);
