@@ -92,8 +92,9 @@ void T_Command_DEVICE::SetDefault() {
             SetExtIndicPart(1);
             break;
         case CMD_KEY_PARTS:
-            for (int key = 1; key <= kKeyCount; ++key)
-                SetKeyParts(key, PartBit(1));
+            // Every key in partition 1; the reset lists are empty, so that is slot 1.
+            for (T_Command& rec : Lists[row])
+                rec.SetListItem(1, 1);
             break;
         default:
             break;

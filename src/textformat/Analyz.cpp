@@ -169,11 +169,11 @@ void Reader::Run() {
         if (!ItemNumber(row, item))
             continue;
 
+        const TParamImage& p = ParamTable[row];
         Scratch.SetCommand(static_cast<std::uint8_t>(row));
         Scratch.SetIndex(item);
-        Scratch.Reset();
+        Scratch.ResetTo(p.Default1, p.Default2);
 
-        const TParamImage& p = ParamTable[row];
         bool ok = false;
         switch (p.Kind1) {
         case pkNumber:
@@ -407,8 +407,9 @@ void Reader::ApplyCommand() {
         }
         Scratch.SetText(2, std::move(code));
     }
+    // The scratch record is reset before the next line, so its texts can be handed over.
     if (T_Command* rec = Target.Item(row, Scratch.GetIndex()))
-        rec->Assign(Scratch);
+        *rec = std::move(Scratch);
 }
 
 void AppendNumber(std::string& out, std::int32_t value) {
