@@ -5,6 +5,7 @@
 #include "textformat/ConfigLoad.h"
 #include "textformat/Lexems.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,15 +18,17 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The whole file, or nullopt after complaining.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// The file's bytes up to `limit`, or nullopt after complaining.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t limit) {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     std::string bytes;
     if (file) {
         char buffer[65536];
         std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        while (bytes.size() < limit &&
+               (n = std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()),
+                               file.get())) > 0)
             bytes.append(buffer, n);
         if (!std::ferror(file.get()))
             return bytes;
@@ -85,10 +88,13 @@ int LoadPlainForTool(const std::string& fileBytes, const std::optional<std::stri
 
 int LoadConfigForTool(const std::string& path, const std::optional<std::string>& key,
                       zanor::T_Command_DEVICE& config) {
-    const std::optional<std::string> bytes = ReadWholeFile(path);
+    // Only the head of an encrypted file counts; a text file is read whole.
+    const bool encrypted = zanor::IsEncryptedFileName(path);
+    const std::optional<std::string> bytes =
+        ReadFileBytes(path, encrypted ? zanor::kCryptoFileLimit : std::string().max_size());
     if (!bytes)
         return kExitCannotOpen;
-    if (zanor::IsEncryptedFileName(path))
+    if (encrypted)
         return LoadEncryptedForTool(path, *bytes, key, config);
     return LoadPlainForTool(*bytes, key, config);
 }
