@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zanor {
@@ -272,6 +273,138 @@ TEST(SheetLayout, AlarmBlockRulesShadingAndFrame) {
     for (int row = 2; row <= 9; ++row)                       // a thin rule under rows 2..9
         EXPECT_EQ(lines[row - 1], make_tuple(0, 55 + 10 * row, 188, 55 + 10 * row, 2));
     EXPECT_EQ(lines.back(), make_tuple(140, 65, 140, 134, 2)); // x 28 C, to 1 unit above row 8
+}
+
+// Fills, frames and vertical lines of page 1 whose top lies in [top, bottom) and whose left
+// edge lies in [left, right), relative to the origin, in drawing order.
+struct Geometry {
+    using Box = std::tuple<int, int, int, int>;
+    std::vector<Box> fills, frames, columns, rules; // columns vertical, rules horizontal
+    std::vector<int> rulePens;                      // pen widths of the rules
+};
+
+Geometry GeometryIn(const RecordingCanvas& c, int top, int bottom, int left = 0, int right = 9999) {
+    Geometry g;
+    for (const DrawOp& op : c.ops) {
+        const int x1 = op.x1 - kOffX, y1 = op.y1 - kOffY, x2 = op.x2 - kOffX, y2 = op.y2 - kOffY;
+        if (op.page != 1 || y1 < top || y1 >= bottom || x1 < left || x1 >= right)
+            continue;
+        const Geometry::Box box{x1, y1, x2, y2};
+        if (op.kind == DrawOp::Fill)
+            g.fills.push_back(box);
+        else if (op.kind == DrawOp::Frame)
+            g.frames.push_back(box);
+        else if (op.kind == DrawOp::Line && x1 == x2)
+            g.columns.push_back(box);
+        else if (op.kind == DrawOp::Line) {
+            g.rules.push_back(box);
+            g.rulePens.push_back(op.pen);
+        }
+    }
+    return g;
+}
+
+TEST(SheetLayout, TableBlocksColumnLinesShadingAndFrames) {
+    // One page: exit delays at y0 160, loops at 215, relays at 410; the common parameters
+    // beside the alarm block at x 195 (38 C + C), y0 55. Positions in fractions of a character
+    // are rounded to units with halves to even: 2.5 C = 12.5 -> 12, 20.7 C = 103.5 -> 104.
+    RecordingCanvas c = UnitCanvas(3000);
+    ASSERT_EQ(Print(c).status, SheetStatus::Ok);
+    using B = Geometry::Box;
+
+    const Geometry common = GeometryIn(c, 55, 155, 195);
+    EXPECT_THAT(common.fills, ElementsAre(B{195, 65, 390, 75}, B{195, 85, 390, 95}));
+    EXPECT_THAT(common.frames, ElementsAre(B{195, 65, 390, 95})); // 39 C wide, rows 2 to 4
+    // The column line runs to the bottom of the empty fourth row.
+    EXPECT_THAT(common.columns, ElementsAre(B{310, 65, 310, 95}));
+    EXPECT_THAT(common.rules, ElementsAre(B{197, 65, 388, 65}, B{195, 75, 388, 75}));
+    EXPECT_THAT(common.rulePens, ElementsAre(4, 2));
+
+    // Exit delays: W = 8.64 x 45 = 388.8 -> 389, narrower than the eighth column (x 355).
+    const Geometry exit = GeometryIn(c, 160, 215);
+    EXPECT_THAT(exit.fills, ElementsAre(B{0, 180, 389, 190}));
+    EXPECT_THAT(exit.frames, ElementsAre(B{0, 170, 389, 200}));
+    EXPECT_THAT(exit.rules,
+                ElementsAre(B{2, 170, 387, 170}, B{0, 180, 387, 180}, B{0, 190, 387, 190}));
+    std::vector<B> exitColumns;
+    // clang-format off
+    for (int x : {12, 63, 114, 164, 214, 265, 316, 366,  // 10.1 j + 2.5
+                  45, 96, 146, 196, 247, 298, 348})      // 10.1 j + 9
+        exitColumns.push_back({x, 170, x, 199});
+    // clang-format on
+    EXPECT_EQ(exit.columns, exitColumns);
+
+    const Geometry loops = GeometryIn(c, 215, 410);
+    std::vector<B> loopFills;
+    for (int row = 3; row <= 17; row += 2)
+        loopFills.push_back({0, 215 + 10 * (row - 1), 390, 215 + 10 * row});
+    EXPECT_EQ(loops.fills, loopFills);
+    EXPECT_THAT(loops.frames, ElementsAre(B{0, 225, 390, 395}));
+    EXPECT_THAT(loops.columns,
+                ElementsAre(B{12, 225, 12, 394}, B{192, 225, 192, 394}, B{232, 225, 232, 394}));
+    EXPECT_EQ(loops.rules.size(), 17u); // the title rule and one above each loop
+
+    const Geometry relays = GeometryIn(c, 410, 485);
+    EXPECT_THAT(relays.fills, ElementsAre(B{0, 430, 390, 440}, B{0, 450, 390, 460}));
+    EXPECT_THAT(relays.frames, ElementsAre(B{0, 420, 390, 470}));
+    EXPECT_THAT(relays.columns,
+                ElementsAre(B{8, 420, 8, 469}, B{108, 420, 108, 469}, B{148, 420, 148, 469}));
+    EXPECT_THAT(relays.rules,
+                ElementsAre(B{2, 420, 388, 420}, B{0, 430, 388, 430}, B{0, 440, 388, 440},
+                            B{0, 450, 388, 450}, B{0, 460, 388, 460}));
+}
+
+TEST(SheetLayout, TextStyles) {
+    T_Command_DEVICE cfg;
+    cfg.SetShleifType(1, 1);
+    cfg.SetShleifDelay(1, 20);
+    RecordingCanvas c = UnitCanvas(3000);
+    ASSERT_EQ(Print(c, cfg).status, SheetStatus::Ok);
+    using enum TextStyle;
+    // clang-format off
+    const std::pair<std::string_view, TextStyle> cases[] = {
+        {"Конфигурация устройства:",                 BoldUnderline},
+        {"Ключ шифрования файла :",                  Regular},
+        {"\"\"",                                     Bold}, // file key and password
+        {"Тип устройства:ЗАНОР ВЕЛМОР 18кГц 16",     BoldUnderline},
+        {"Пароль доступа:",                          Regular},
+        {"Сигнализация и индикация:             ",   Bold},
+        {"Время работы выносн инд.   ",              Regular},
+        {"90 сек.",                                  Bold},
+        {"Общие параметры:                       ",  Bold},
+        {"Двойное снятие        ",                   Regular},
+        {"ВКЛЮЧЕНО",                                 Bold},
+        {"Задержки на выход разделов (секунды):                                         ", Bold},
+        {"№  Выход ",                                Bold},
+        {"15",                                       Regular}, // exit delays and loop numbers
+        {"Шлейфы:",                                  Bold},
+        {"охранный с задержкой(20сек.)",             Bold},
+        {"не используется",                          Bold}, // loop types and relay modes
+        {"Число повторов тревог:",                   Regular},
+        {"Все тревоги",                              Bold},
+        {"Реле:",                                    Bold},
+        {"Реле при нарушении КТС:",                  Regular},
+        {"Выкл",                                     Bold},
+        {"Ключи:                                                                        ",
+                                                     BoldUnderline},
+        {"№   Псевдоним  Тип        Код ключа    Разделы                                ",
+                                                     Bold},
+        {"250",                                      Regular},
+        {"Управление",                               Bold},
+        {"Дата печати:01.02.2026",                   Regular},
+        {"Подпись:           /                    /", Regular},
+    };
+    // clang-format on
+    for (const auto& [text, style] : cases) {
+        SCOPED_TRACE(std::string(text));
+        int seen = 0;
+        for (const DrawOp& op : c.ops)
+            if (op.kind == DrawOp::Text && op.text == text) {
+                EXPECT_EQ(op.style, style);
+                ++seen;
+            }
+        EXPECT_GT(seen, 0);
+    }
 }
 
 TEST(SheetLayout, HeadingOnlyPageWhenNoKeyRowFits) {
