@@ -81,6 +81,18 @@ constexpr int kKeyFooterRows = 4;
 constexpr int kFirstKeySectionRows = 3 + kKeyFooterRows;
 constexpr int kTallestBlockRows = std::max({kAlarmRows, kExitRows, kLoopRows, kRelayRows});
 
+// Whole units of `factor` x `units` (factor in hundredths, as the sheet gives its positions),
+// halves to even. Counted in integers: 60.85 x 30 is 1825.5 exactly, where doubles would
+// land a hair below the half and round down.
+int ScaledUnits(double factor, int units) {
+    const std::int64_t scaled = std::llround(factor * 100) * units;
+    std::int64_t whole = scaled / 100;
+    const std::int64_t rest = scaled % 100;
+    if (rest > 50 || (rest == 50 && whole % 2 != 0))
+        ++whole;
+    return static_cast<int>(whole);
+}
+
 std::string Quoted(const std::string& cp1251) {
     return "\"" + Cp1251ToUtf8(cp1251) + "\"";
 }
@@ -97,7 +109,7 @@ public:
         return m_.UnitsX(canvas_.TextWidth(text, style));
     }
     // x positions given in character widths.
-    int Cx(double chars) const { return RoundHalfEven(chars * m_.C); }
+    int Cx(double chars) const { return ScaledUnits(chars, m_.C); }
 
     void Text(int x, int bottom, std::string_view text, TextStyle style) {
         canvas_.DrawText(m_.PixelX(x), m_.PixelY(bottom), text, style);
@@ -131,7 +143,7 @@ struct BlockWidths {
 BlockWidths MeasureBlocks(SheetPainter& p) {
     return {p.Width(kAlarmTitle, Bold),
             p.Width(kCommonTitle, Bold),
-            RoundHalfEven(8.64 * p.Width(kExitHead, Bold)),
+            ScaledUnits(8.64, p.Width(kExitHead, Bold)),
             p.Width(kLoopsHead, Bold),
             p.Width(kRelaysHead, Bold),
             p.Width(kKeysHead, Bold)};

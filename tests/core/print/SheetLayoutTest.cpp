@@ -118,6 +118,35 @@ TEST(SheetUnits, PrinterMetricsBecomeUnitsAndPositionsTruncateToPixels) {
     EXPECT_EQ(quotes[1], (Place{1, 883, 484})); // x 16 C = 368 units (883.2 px), y 484.8 px
 }
 
+TEST(SheetUnits, FractionalColumnsRoundHalvesToEvenExactly) {
+    // Partition 13 and its exit delay stand at 10.1 x 6 + 0.25 and + 4.25 characters: with
+    // C = 30 that is 1825.5 and 1945.5 units, exact halves that go up to the even neighbour.
+    T_Command_DEVICE cfg;
+    cfg.SetPartDelay(13, 77);
+    struct Case {
+        int C, number, delay;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {30, 1826, 1946},
+        {10, 608,  648},  // 608.5 and 648.5 go down
+        {23, 1400, 1492}, // 1399.55 and 1491.55
+    };
+    // clang-format on
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.C);
+        RecordingCanvas c = UnitCanvas(3000, 80 * tc.C);
+        c.charWidth = tc.C;
+        ASSERT_EQ(Print(c, cfg).status, SheetStatus::Ok);
+        const std::vector<Place> number = Where(c, "13");
+        ASSERT_FALSE(number.empty());
+        EXPECT_EQ(number.front().x, tc.number); // the exit-delay block comes before the loops
+        const std::vector<Place> delay = Where(c, "77");
+        ASSERT_EQ(delay.size(), 1u);
+        EXPECT_EQ(delay.front().x, tc.delay);
+    }
+}
+
 TEST(SheetLayout, BlocksStackWithTheirGaps) {
     RecordingCanvas c = UnitCanvas(3200); // one page holds everything
     ASSERT_EQ(Print(c).status, SheetStatus::Ok);
