@@ -13,6 +13,8 @@ bool IsRelay(int relay) {
     return relay >= 1 && relay <= kRelayCount;
 }
 
+constexpr TPartsSet kAllParts = ((TPartsSet(1) << kPartCount) - 1) << 1; // bits 1..16
+
 TPartsSet LowestPart(TPartsSet set) {
     for (int p = 1; p <= kPartCount; ++p)
         if (set & PartBit(p))
@@ -86,7 +88,9 @@ void CommitRelayMode(T_Command_DEVICE& cfg, int relay, std::int32_t mode) {
     }
     TPartsSet parts = 0;
     if (RelayModeHasParts(mode)) {
-        parts = cfg.GetReleParts(relay);
+        // A list read from a file may name partitions beyond 16; they are no partitions, and a
+        // relay holding only such numbers must still end up with one it can work on.
+        parts = cfg.GetReleParts(relay) & kAllParts;
         if (parts == 0)
             parts = PartBit(1);
         else if (RelayModeSinglePart(mode))

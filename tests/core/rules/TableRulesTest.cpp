@@ -125,6 +125,34 @@ TEST(RelayRulesTest, ModeDecidesTimeAndPartitions) {
     }
 }
 
+// A file may list partition numbers beyond 16 for a relay; they name no partition.
+TEST(RelayRulesTest, PartitionNumbersBeyond16CountAsNone) {
+    struct Case {
+        std::int32_t mode;
+        std::initializer_list<std::int32_t> slots;
+        TPartsSet partsAfter;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {4,              {20},        PartBit(1)},
+        {kRelayModeLock, {20},        PartBit(1)},
+        {kRelayModeLock, {20, 9, 5},  PartBit(5)},
+        {8,              {31, 2},     PartBit(2)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        T_Command_DEVICE cfg;
+        T_Command* rec = cfg.Item(CMD_RELAY_PARTS, 2);
+        ASSERT_NE(rec, nullptr);
+        int slot = 1;
+        for (const std::int32_t p : c.slots)
+            rec->SetListItem(slot++, p);
+        CommitRelayMode(cfg, 2, c.mode);
+        EXPECT_EQ(cfg.GetReleParts(2), c.partsAfter);
+    }
+}
+
 TEST(RelayRulesTest, TimeIsKeptOnlyByModesWithTime) {
     T_Command_DEVICE cfg; // relay 1 mode 4, relay 3 mode 0
     CommitRelayTime(cfg, 1, 500);
@@ -187,6 +215,18 @@ TEST(KeyCodeRulesTest, CodeOfAnotherUserIsRefused) {
 
     EXPECT_TRUE(CommitKeyCode(cfg, 7, "ABCD").stored) << "a user may keep their own code";
     EXPECT_EQ(CommitKeyCode(cfg, 3, "abcd").holder, 0) << "codes are compared as they are";
+}
+
+// Two users may share a code read from a file; only the lower-numbered holder may re-enter it.
+TEST(KeyCodeRulesTest, SharedCodeFromAFileBelongsToItsLowestHolder) {
+    T_Command_DEVICE cfg;
+    cfg.SetKeyCode(3, "00AB00CD00EF");
+    cfg.SetKeyCode(7, "00AB00CD00EF");
+    EXPECT_TRUE(CommitKeyCode(cfg, 3, "00AB00CD00EF").stored);
+    const KeyCodeCommit r = CommitKeyCode(cfg, 7, "00AB00CD00EF");
+    EXPECT_FALSE(r.stored);
+    EXPECT_EQ(r.holder, 3);
+    EXPECT_EQ(cfg.GetKeyCode(7), "00AB00CD00EF");
 }
 
 TEST(KeyCodeRulesTest, NoKeyCodesMayBeShared) {
