@@ -113,6 +113,7 @@ TEST(CryptoFileTest, CraftedFilesGiveTheirResultCodes) {
         {"signature case, blanks", with([&](auto& c) { c.signatureLine = Cp("  \tзанор вЕЛМОР 18КгЦ 16 "); }), key, R::Ok, kText},
         {"lone LF, long break run",with([](auto& c) { c.lineBreak = "\n\r\r\n\n"; }), key, R::Ok, kText},
         {"empty file",             "",                              key,   R::Signature, ""},
+        {"file of 12 bytes",       sig.substr(0, 12),               key,   R::Signature, ""},
         {"foreign signature",      with([&](auto& c) { c.signatureLine = Cp("ЗАНОР Велмор 18кГц 8"); }), key, R::Signature, ""},
         {"inner blank doubled",    with([&](auto& c) { c.signatureLine = Cp("ЗАНОР  Велмор 18кГц 16"); }), key, R::Signature, ""},
         {"no line break at all",   sig + std::string(30, 'A'),      key,   R::Signature, ""},
