@@ -256,6 +256,8 @@ void TForm2::BuildPages() {
     StaticTextStatus = new QLabel(Tab_Common);
     StaticTextStatus->setObjectName(QStringLiteral("StaticTextStatus"));
     StaticTextStatus->setFont(ButtonFont());
+    // The version text comes from the file: shown as written, never taken for markup.
+    StaticTextStatus->setTextFormat(Qt::PlainText);
     StaticTextStatus->setGeometry(8, 6, PagesParam->width() - 24, 22);
 
     auto* debugLayout = new QVBoxLayout(TabDebug);

@@ -385,8 +385,11 @@ bool TFormButtons::eventFilter(QObject* watched, QEvent* event) {
 
 QLabel* CreateStaticText(QWidget* parent, const char* name, const QString& text,
                          const QRect& geometry, const TTextLook& look, Qt::Alignment alignment) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    // Callers' texts are shown as written (runs of blanks included), never taken for markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setGeometry(geometry);
     QFont font(look.family);
     font.setPixelSize(look.pixelSize);

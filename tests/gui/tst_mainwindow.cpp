@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -136,6 +137,7 @@ private slots:
     void encryptedStartupFile();
     void encryptedStartupFailures_data();
     void encryptedStartupFailures();
+    void statusLineShowsTheVersionAsWritten();
     void lockFileMakesReadOnlyUntilReset_data();
     void lockFileMakesReadOnlyUntilReset();
     void resetAsksFirst_data();
@@ -372,6 +374,25 @@ void TestMainWindow::encryptedStartupFailures() {
     QCOMPARE(s.state.WorkConfig->GetShleifName(1), T_Command_DEVICE().GetShleifName(1));
     QVERIFY(s.form->ConfigText().empty());
     QVERIFY(s.form->Memo1->toPlainText().isEmpty());
+}
+
+// The version text is the file's own: markup in it is shown as typed, not rendered.
+void TestMainWindow::statusLineShowsTheVersionAsWritten() {
+    Startup s;
+    {
+        QFile file(s.Path("config.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Velmora-<b>B</b><u>U</u>&lt;\r\n");
+    }
+    s.Build({});
+    s.Show();
+    const QString version = QString::fromStdString(Cp1251ToUtf8(s.state.WorkConfig->GetVersion()));
+    QVERIFY2(version.contains(QStringLiteral("<b>B</b>")), qPrintable(version));
+    QVERIFY(s.Status().contains(version));
+    // Rendered as markup, the tags would vanish and the line would measure much narrower.
+    QLabel* status = s.form->StaticTextStatus;
+    QVERIFY(status->sizeHint().width() >=
+            QFontMetrics(status->font()).horizontalAdvance(status->text()));
 }
 
 void TestMainWindow::lockFileMakesReadOnlyUntilReset_data() {

@@ -332,6 +332,12 @@ void TestMessageWindows::settingUpAgainReplacesTextsAndButtons() {
     QCOMPARE(VisibleButtons(&error), QStringList{"B_Continue"});
     QCOMPARE(error.ST_Message->text(), QStringLiteral("Вторая"));
     QCOMPARE(error.ST_Recomendation->text(), QStringLiteral("Два"));
+
+    // Texts are shown as written: markup characters are not taken for formatting.
+    TFormOkMessage ok;
+    for (QLabel* label : {error.ST_Message, error.ST_Recomendation, ok.StaticTextMessage,
+                          ok.StaticTextRecomendation})
+        QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestMessageWindows)
