@@ -684,6 +684,18 @@ void TestMainWindow::hintsOfTabsAndGridColumns() {
     QTRY_COMPARE(QToolTip::text(), form.B_Open->toolTip());
     QToolTip::hideText();
 
+    // Over the file list (its viewport gets the request) the list's own hint shows.
+    form.PagesParam->hide();
+    form.ListFileConfig->show();
+    QWidget* listArea = form.ListFileConfig->viewport();
+    QHelpEvent listEvent(QEvent::ToolTip, QPoint(20, 20), listArea->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(listArea, &listEvent);
+    QTRY_COMPARE(QToolTip::text(), form.ListFileConfig->toolTip());
+    QVERIFY(QToolTip::text().startsWith(QStringLiteral("Список файлов конфигурации")));
+    QToolTip::hideText();
+    form.ListFileConfig->hide();
+    form.PagesParam->show();
+
     // A grid column shows the hint of its editor; a list of editors, of the first.
     auto* grid = new QTableView(form.Tab_Parts);
     auto* model = new QStandardItemModel(3, 3, grid);

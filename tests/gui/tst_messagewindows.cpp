@@ -71,7 +71,7 @@ private slots:
     void modalRunReturnsTheAnswer();
     void answersReachAWindowOpenedFromAnAnswer();
     void glyphsFollowTheFocus();
-    void looksAsSpecified();
+    void colourSizesAndFonts();
     void settingUpAgainReplacesTextsAndButtons();
 };
 
@@ -272,7 +272,7 @@ void TestMessageWindows::glyphsFollowTheFocus() {
     QVERIFY(picture);
 }
 
-void TestMessageWindows::looksAsSpecified() {
+void TestMessageWindows::colourSizesAndFonts() {
     TFormErrorMessage error;
     error.SetErrorContinue(
         QStringLiteral("Значение параметра \"Время работы сирены\" вне допустимого диапазона"),
