@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdlib>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
                                                  QDir::separator().toLatin1());
 
     zanor::GuardedApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/zanor-configurator.svg")));
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
