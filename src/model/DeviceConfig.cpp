@@ -51,17 +51,6 @@ T_Command_DEVICE::T_Command_DEVICE() {
     SetDefault();
 }
 
-T_Command* T_Command_DEVICE::Item(int row, int n) {
-    if (row < 0 || row >= kParamRowCount)
-        return nullptr;
-    const long pos = static_cast<long>(n) - ParamTable[row].FirstIndex;
-    return pos >= 0 && pos < static_cast<long>(Lists[row].size()) ? &Lists[row][pos] : nullptr;
-}
-
-const T_Command* T_Command_DEVICE::Item(int row, int n) const {
-    return const_cast<T_Command_DEVICE*>(this)->Item(row, n);
-}
-
 void T_Command_DEVICE::SetDefault() {
     for (int row = 0; row < kParamRowCount; ++row) {
         const std::int32_t default1 = ParamLimit(row, 1, 1), default2 = ParamLimit(row, 2, 1);

@@ -43,8 +43,15 @@ public:
     std::vector<T_Command>& CommandList(int row) { return Lists[row]; }
     const std::vector<T_Command>& CommandList(int row) const { return Lists[row]; }
     // Item n of a row (n counted from the row's FirstIndex); nullptr when out of range.
-    T_Command* Item(int row, int n);
-    const T_Command* Item(int row, int n) const;
+    T_Command* Item(int row, int n) {
+        if (row < 0 || row >= kParamRowCount)
+            return nullptr;
+        const long pos = static_cast<long>(n) - ParamTable[row].FirstIndex;
+        return pos >= 0 && pos < static_cast<long>(Lists[row].size()) ? &Lists[row][pos] : nullptr;
+    }
+    const T_Command* Item(int row, int n) const {
+        return const_cast<T_Command_DEVICE*>(this)->Item(row, n);
+    }
 
     // 1. Texts of single records.
     std::string GetVersion() const;

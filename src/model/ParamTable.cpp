@@ -74,16 +74,4 @@ T_Command::T_Command(int row, int index)
     : Command(static_cast<std::uint8_t>(row)), Index(index), Value1(ParamLimit(row, 1, 1)),
       Value2(ParamLimit(row, 2, 1)) {}
 
-const std::string& T_Command::GetText(int n) const {
-    static const std::string empty;
-    return n == 1 ? Text1 : n == 2 ? Text2 : empty;
-}
-
-void T_Command::SetText(int n, std::string text) {
-    if (n == 1)
-        Text1 = std::move(text);
-    else if (n == 2)
-        Text2 = std::move(text);
-}
-
 } // namespace zanor

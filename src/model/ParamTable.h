@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zanor {
 
@@ -54,7 +55,8 @@ enum TCommandRow : std::uint8_t {
 inline constexpr int kParamRowCount = 30;
 inline constexpr int kListSlots = 16;
 
-// One row of ParamTable. Texts are Windows-1251 bytes (they are written to the file as they are).
+// One row of ParamTable. The keyword is ASCII and written to the file as it is; the description
+// is a program text (UTF-8) that documents the row and is never written.
 struct TParamImage {
     std::string_view Keyword; // matched without regard to ASCII case; empty for rows 0 and 29
     std::uint8_t FirstIndex;
@@ -110,8 +112,23 @@ public:
     }
 
     // n = 1 Text1, 2 Text2; other n: empty / nothing.
-    const std::string& GetText(int n) const;
-    void SetText(int n, std::string text);
+    const std::string& GetText(int n) const {
+        static const std::string empty;
+        return n == 1 ? Text1 : n == 2 ? Text2 : empty;
+    }
+    void SetText(int n, std::string text) {
+        if (n == 1)
+            Text1 = std::move(text);
+        else if (n == 2)
+            Text2 = std::move(text);
+    }
+    // The same from a view, copied into the text's own storage (no temporary string).
+    void AssignText(int n, std::string_view text) {
+        if (n == 1)
+            CopyInto(Text1, text);
+        else if (n == 2)
+            CopyInto(Text2, text);
+    }
 
     // Slots 1..16; other i: 0 / nothing.
     std::int32_t GetListItem(int i) const { return i >= 1 && i <= kListSlots ? List[i - 1] : 0; }
@@ -123,6 +140,20 @@ public:
     void Assign(const T_Command& other) { *this = other; }
 
 private:
+    // Appending to a cleared text is a plain copy; assign also allows for a view into the
+    // text itself, which costs more and is only needed then.
+    static void CopyInto(std::string& to, std::string_view text) {
+        const auto at = [](const char* p) {
+            return reinterpret_cast<std::uintptr_t>(p);
+        };
+        if (at(text.data()) >= at(to.data()) && at(text.data()) <= at(to.data() + to.size())) {
+            to.assign(text);
+        } else {
+            to.clear();
+            to.append(text);
+        }
+    }
+
     std::uint8_t Command = 0;
     std::int32_t Index = 0;
     std::int32_t Value1 = 0;

@@ -129,5 +129,23 @@ TEST(Command, AssignCopiesEverything) {
     EXPECT_EQ(b.GetListItem(16), 9);
 }
 
+TEST(Command, AssignTextFromAViewAlsoOfItsOwnText) {
+    T_Command c(CMD_USER_KEY, 1);
+    const std::string longText(40, 'x');
+    c.AssignText(1, longText);
+    c.AssignText(2, "code");
+    c.AssignText(3, "ignored");
+    EXPECT_EQ(c.GetText(1), longText);
+    EXPECT_EQ(c.GetText(2), "code");
+    EXPECT_EQ(c.GetText(3), "");
+    // A part of the text itself, short and long.
+    c.AssignText(2, std::string_view(c.GetText(2)).substr(1, 2));
+    EXPECT_EQ(c.GetText(2), "od");
+    c.AssignText(1, std::string_view(c.GetText(1)).substr(10));
+    EXPECT_EQ(c.GetText(1), std::string(30, 'x'));
+    c.AssignText(1, {});
+    EXPECT_EQ(c.GetText(1), "");
+}
+
 } // namespace
 } // namespace zanor
