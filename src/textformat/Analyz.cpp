@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace zanor {
 namespace {
@@ -20,21 +21,29 @@ char AsciiUpper(char c) {
 }
 
 // Without leading and trailing characters of code 32 or below (blanks and control characters).
-std::string TrimControls(std::string_view text) {
+// Text-mode words carry the line's fill of blanks, so trailing blanks go eight at a time.
+std::string_view TrimControls(std::string_view text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     while (begin < end && static_cast<unsigned char>(*begin) <= 32)
         ++begin;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    for (std::uint64_t chunk; end - begin >= 8; end -= 8) {
+        std::memcpy(&chunk, end - 8, 8);
+        if (chunk != kBlanks)
+            break;
+    }
     while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
         --end;
-    return std::string(begin, end);
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-// The lower-cased keywords, and for every first character the rows whose keyword begins
-// with it, in row order and 0-terminated (few rows share a first character).
+// The lower-cased keywords, and the row of every keyword by its first two characters: every
+// keyword has two characters or more and no two share their first two, so a word has at most
+// one candidate row.
 struct KeywordIndex {
     std::array<std::string, kParamRowCount> words; // empty for rows 0 and 29
-    std::array<std::array<std::uint8_t, kParamRowCount + 1>, 256> byFirst{};
+    std::array<std::array<std::uint8_t, 128>, 128> byPair{};
 };
 
 const KeywordIndex& Keywords() {
@@ -43,13 +52,8 @@ const KeywordIndex& Keywords() {
         for (int r = 0; r < kParamRowCount; ++r) {
             k.words[r].assign(ParamTable[r].Keyword);
             std::transform(k.words[r].begin(), k.words[r].end(), k.words[r].begin(), AsciiLower);
-            if (k.words[r].empty())
-                continue;
-            auto& list = k.byFirst[static_cast<unsigned char>(k.words[r][0])];
-            std::size_t n = 0;
-            while (list[n] != 0)
-                ++n;
-            list[n] = static_cast<std::uint8_t>(r);
+            if (k.words[r].size() >= 2)
+                k.byPair[k.words[r][0] & 0x7F][k.words[r][1] & 0x7F] = static_cast<std::uint8_t>(r);
         }
         return k;
     }();
@@ -59,24 +63,23 @@ const KeywordIndex& Keywords() {
 // Row whose keyword begins `word` (ASCII letters compared without case) and is followed by
 // nothing or a digit; 0 for none.
 int RowOfWord(std::string_view word) {
-    if (word.empty())
+    if (word.size() < 2)
+        return 0;
+    const unsigned char first = static_cast<unsigned char>(AsciiLower(word[0]));
+    const unsigned char second = static_cast<unsigned char>(AsciiLower(word[1]));
+    if (first >= 128 || second >= 128)
         return 0;
     const KeywordIndex& k = Keywords();
-    for (const std::uint8_t row : k.byFirst[static_cast<unsigned char>(AsciiLower(word[0]))]) {
-        if (row == 0)
-            break;
-        const std::string& keyword = k.words[row];
-        if (word.size() < keyword.size())
-            continue;
-        std::size_t i = 1;
-        while (i < keyword.size() && AsciiLower(word[i]) == keyword[i])
-            ++i;
-        if (i < keyword.size())
-            continue;
-        if (word.size() == keyword.size() || IsDigit(word[keyword.size()]))
-            return row;
-    }
-    return 0;
+    const int row = k.byPair[first][second];
+    if (row == 0)
+        return 0;
+    const std::string& keyword = k.words[row];
+    if (word.size() < keyword.size())
+        return 0;
+    for (std::size_t i = 2; i < keyword.size(); ++i)
+        if (AsciiLower(word[i]) != keyword[i])
+            return 0;
+    return word.size() == keyword.size() || IsDigit(word[keyword.size()]) ? row : 0;
 }
 
 // One read. Lexemes are looked at in the pipe without copying; `Lex` is left holding the
@@ -110,6 +113,7 @@ private:
     TLexPipe& Pipe;
     TLexema& Lex;
     T_Command_DEVICE& Target;
+    std::string Code; // a key code being turned round, reused from line to line
 };
 
 void Reader::Run() {
@@ -119,7 +123,8 @@ void Reader::Run() {
     std::uint8_t previous = lkEnd;
 
     for (;;) {
-        const std::uint8_t kind = Fetch(lmPlain);
+        // Once the header is done, line ends between lines mean nothing: passed in the scan.
+        const std::uint8_t kind = headerDone ? Pipe.NextKindPastLineEnds() : Fetch(lmPlain);
         if (!headerDone) {
             switch (kind) {
             case lkEol:
@@ -218,18 +223,17 @@ bool Reader::ItemNumber(int row, std::int32_t& item) const {
         return false;
     // Leading zeros never count against the size; more than nine significant digits can
     // only be out of range (the largest item number has three), so no value overflows.
-    std::int32_t value = 0;
-    int significant = 0;
-    for (const char c : rest) {
-        if (!IsDigit(c))
-            return false;
-        if (significant > 0 || c != '0') {
-            if (++significant <= 9)
-                value = value * 10 + (c - '0');
-        }
-    }
-    if (significant > 9)
+    std::size_t k = 0;
+    while (k < rest.size() && rest[k] == '0')
+        ++k;
+    if (rest.size() - k > 9)
         return false;
+    std::int32_t value = 0;
+    for (; k < rest.size(); ++k) {
+        if (!IsDigit(rest[k]))
+            return false;
+        value = value * 10 + (rest[k] - '0');
+    }
     if (value < p.FirstIndex || value > p.LastIndex)
         return false;
     item = value;
@@ -261,14 +265,14 @@ bool Reader::TextValue() {
         return Fail();
     switch (Fetch(lmText)) {
     case lkWord:
-        Scratch.SetText(1, TrimControls(Text()));
+        Scratch.AssignText(1, TrimControls(Text()));
         return true;
     case lkEol:
-        Scratch.SetText(1, std::string());
+        Scratch.AssignText(1, {});
         return true;
     case lkPoint:
         Pipe.PushBack();
-        Scratch.SetText(1, std::string());
+        Scratch.AssignText(1, {});
         return true;
     default:
         return Fail();
@@ -281,7 +285,7 @@ bool Reader::PhraseValue() {
     case lkDash:
         break;
     case lkEol:
-        Scratch.SetText(1, std::string());
+        Scratch.AssignText(1, {});
         return true;
     default:
         // A blank instead of the dash: the first lexeme already belongs to the phrase.
@@ -298,7 +302,7 @@ bool Reader::PhraseValue() {
             phrase += '.';
             break;
         case lkEol:
-            Scratch.SetText(1, TrimControls(phrase));
+            Scratch.AssignText(1, TrimControls(phrase));
             return true;
         default:
             // The text ended without a line end: the phrase is not kept.
@@ -367,15 +371,15 @@ bool Reader::SecondNumber() {
 bool Reader::SecondText() {
     switch (Fetch(lmPlain)) {
     case lkEol:
-        Scratch.SetText(2, std::string());
+        Scratch.AssignText(2, {});
         return true;
     case lkPoint:
         switch (Fetch(lmText)) {
         case lkWord:
-            Scratch.SetText(2, TrimControls(Text()));
+            Scratch.AssignText(2, TrimControls(Text()));
             return true;
         case lkEol:
-            Scratch.SetText(2, std::string());
+            Scratch.AssignText(2, {});
             return true;
         default:
             return Fail();
@@ -396,16 +400,20 @@ void Reader::ApplyCommand() {
         Scratch.SetValue(2, p.Default2);
     if (row == CMD_USER_KEY && !Scratch.GetText(2).empty()) {
         // The file holds the code in reverse order; "*" anywhere means a hidden code.
-        std::string code = Scratch.GetText(2);
-        if (code.find('*') != std::string::npos) {
-            code.assign(kKeyCodeLength, '*');
+        const std::string& read = Scratch.GetText(2);
+        if (read.find('*') != std::string::npos) {
+            Code.assign(kKeyCodeLength, '*');
         } else {
-            if (code.size() < static_cast<std::size_t>(kKeyCodeLength))
-                code.resize(kKeyCodeLength, '0');
-            std::transform(code.begin(), code.end(), code.begin(), AsciiUpper);
-            std::reverse(code.begin(), code.end());
+            const char* const in = read.data();
+            const std::size_t length = read.size();
+            const std::size_t size = std::max(length, std::size_t(kKeyCodeLength));
+            Code.assign(size, '0');
+            // Reversed and upper-cased in one pass; the "0" fill ends up at the front.
+            char* const out = Code.data() + size - 1;
+            for (std::size_t i = 0; i < length; ++i)
+                out[-static_cast<std::ptrdiff_t>(i)] = AsciiUpper(in[i]);
         }
-        Scratch.SetText(2, std::move(code));
+        Scratch.AssignText(2, Code);
     }
     // The scratch record is reset before the next line, so its texts can be handed over.
     if (T_Command* rec = Target.Item(row, Scratch.GetIndex()))

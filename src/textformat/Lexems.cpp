@@ -13,30 +13,38 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Characters that end a word: in both modes, and the extra ones of plain mode.
-enum : std::uint8_t { kStopsText = 1, kStopsPlain = 2 };
+// What a character does to a word or number being scanned: ends it in text mode, ends it in
+// plain mode, and whether the character that ends it is consumed with it.
+enum : std::uint8_t { kStopsText = 1, kStopsPlain = 2, kConsumed = 4 };
 constexpr std::array<std::uint8_t, 256> kWordStops = [] {
     std::array<std::uint8_t, 256> t{};
-    for (unsigned char c : {'\0', '\r', '\n', '$', '.', ';'})
+    for (unsigned char c : {'\0', '\r', '\n', '$'})
+        t[c] = kStopsText | kStopsPlain | kConsumed;
+    for (unsigned char c : {'.', ';'})
         t[c] = kStopsText | kStopsPlain;
-    for (unsigned char c : {' ', ',', '-'})
+    t[static_cast<unsigned char>(' ')] = kStopsPlain | kConsumed;
+    for (unsigned char c : {',', '-'})
         t[c] = kStopsPlain;
     return t;
 }();
 
-// Index of the first character at or after `i` that is not a blank. Lines are filled with
-// blanks to 45 characters, so runs of blanks are the bulk of a text: eight at a time.
-std::size_t SkipBlanks(const std::string& s, std::size_t i) {
-    const std::size_t n = s.size();
+std::uint8_t WordStop(char c) {
+    return kWordStops[static_cast<unsigned char>(c)];
+}
+
+// Index of the first character at or after `i` that is not a blank (`s` holds `n` characters
+// and the 0 after them). Lines are filled with blanks to 45 characters, so runs of blanks are
+// the bulk of a text: eight at a time.
+std::size_t SkipBlanks(const char* s, std::size_t n, std::size_t i) {
     constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
     while (i + 8 <= n) {
         std::uint64_t chunk;
-        std::memcpy(&chunk, s.data() + i, 8);
+        std::memcpy(&chunk, s + i, 8);
         if (chunk != kBlanks)
             break;
         i += 8;
     }
-    while (i < n && s[i] == ' ')
+    while (s[i] == ' ')
         ++i;
     return i;
 }
@@ -44,7 +52,9 @@ std::size_t SkipBlanks(const std::string& s, std::size_t i) {
 } // namespace
 
 // The pipe's text is scanned in place: `Chars.Position - 1` is the index of the next
-// character, and the end of the text reads as a character 0 that is never consumed.
+// character. The 0 that every std::string holds after its characters serves as the end of
+// the text: scanning loops stop at it like at a NUL byte inside the text, and only the
+// position tells the two apart (the end is never consumed).
 
 void TLexPipe::SetSource(std::string text) {
     if (PushedBack && CurrentLength > 0) {
@@ -54,47 +64,37 @@ void TLexPipe::SetSource(std::string text) {
     Chars.SetSource(std::move(text));
 }
 
-void TLexPipe::SetPunctuation(std::uint8_t kind) {
-    CurrentKind = kind;
-    CurrentNumber = 0;
-    CurrentTextStart = kind == lkEol ? "#10" : "";
-    CurrentLength = kind == lkEol ? 3 : 0;
+// Position after a lexeme that ended at index `j` on a character that `consumed` or not.
+void TLexPipe::EndAt(std::size_t j, bool consumed) {
+    const std::size_t n = Chars.Source.size();
+    Chars.Position = j >= n ? n + 1 : j + 1 + (consumed ? 1 : 0);
 }
 
-void TLexPipe::Scan() {
-    const std::string& s = Chars.Source;
-    const std::size_t n = s.size();
-    std::size_t i = Chars.Position == 0 ? n : Chars.Position - 1;
-    bool comment = false;
+void TLexPipe::Scan(bool passLineEnds) {
+    const char* const s = Chars.Source.data();
+    const std::size_t n = Chars.Source.size();
+    if (Chars.Position == 0 || Chars.Position > n) {
+        SetPunctuation(lkEnd);
+        return;
+    }
+    std::size_t i = Chars.Position - 1;
     for (;;) {
-        if (i >= n) {
-            if (Chars.Position != 0)
-                Chars.Position = n + 1;
-            SetPunctuation(lkEnd);
-            return;
-        }
         const char c = s[i++];
-        Chars.Position = i + 1;
-        if (comment) {
-            if (c == 0) {
-                SetPunctuation(lkEnd);
-                return;
-            }
-            if (c == kCr || c == kLf || c == '$')
-                comment = false;
-            continue;
-        }
         switch (c) {
         case 0:
+            EndAt(i - 1, true);
             SetPunctuation(lkEnd);
             return;
         case kCr:
         case kLf:
+            if (passLineEnds)
+                continue;
+            Chars.Position = i + 1;
             SetPunctuation(lkEol);
             return;
         case ' ':
             if (!TextMode()) {
-                i = SkipBlanks(s, i);
+                i = SkipBlanks(s, n, i);
                 continue;
             }
             break;
@@ -102,21 +102,28 @@ void TLexPipe::Scan() {
             continue;
         case ',':
             if (!TextMode()) {
+                Chars.Position = i + 1;
                 SetPunctuation(lkComma);
                 return;
             }
             break;
         case '-':
             if (!TextMode()) {
+                Chars.Position = i + 1;
                 SetPunctuation(lkDash);
                 return;
             }
             break;
         case '.':
+            Chars.Position = i + 1;
             SetPunctuation(lkPoint);
             return;
         case ';':
-            comment = true;
+            // A comment: skipped up to and including a CR, LF or "$"; a 0 ends the text.
+            while (s[i] != kCr && s[i] != kLf && s[i] != '$' && s[i] != 0)
+                ++i;
+            if (s[i] != 0)
+                ++i;
             continue;
         default:
             break;
@@ -130,60 +137,49 @@ void TLexPipe::Scan() {
 }
 
 void TLexPipe::ScanNumber(std::size_t start) {
-    const std::string& s = Chars.Source;
-    const std::size_t n = s.size();
+    const char* const s = Chars.Source.data();
+    std::int32_t value = s[start] - '0';
     std::size_t j = start + 1;
-    while (j < n && IsDigit(s[j])) {
+    while (IsDigit(s[j])) {
         if (j - start == 5) {
             // Six digits or more are no number the panel knows: the rest reads as a word.
             ScanWord(start, j + 1);
             return;
         }
+        value = value * 10 + (s[j] - '0');
         ++j;
     }
-    if (j >= n) {
-        Chars.Position = n + 1;
-    } else {
-        const char c = s[j];
-        const bool consumed = c == 0 || c == kCr || c == kLf || c == ' ' || c == '$';
-        Chars.Position = j + 1 + (consumed ? 1 : 0);
-    }
-    std::int32_t value = 0;
-    for (std::size_t k = start; k < j; ++k)
-        value = value * 10 + (s[k] - '0');
+    EndAt(j, WordStop(s[j]) & kConsumed);
     CurrentKind = lkNumber;
     CurrentNumber = value;
-    CurrentTextStart = s.data() + start;
+    CurrentTextStart = s + start;
     CurrentLength = j - start;
 }
 
 // The word's first characters are s[start, from); scanning goes on at `from`.
 void TLexPipe::ScanWord(std::size_t start, std::size_t from) {
-    const std::string& s = Chars.Source;
-    const std::size_t n = s.size();
-    const std::uint8_t stops = TextMode() ? kStopsText : kStopsPlain;
+    const char* const s = Chars.Source.data();
     std::size_t j = from;
-    while (j < n) {
-        const char c = s[j];
-        if (c == ' ' && stops == kStopsText)
-            j = SkipBlanks(s, j);
-        else if (kWordStops[static_cast<unsigned char>(c)] & stops)
-            break;
-        else
+    if (TextMode()) {
+        for (;;) {
+            const char c = s[j];
+            if (c == ' ')
+                j = SkipBlanks(s, Chars.Source.size(), j);
+            else if (WordStop(c) & kStopsText)
+                break;
+            else
+                ++j;
+        }
+    } else {
+        while (!(WordStop(s[j]) & kStopsPlain))
             ++j;
     }
-    if (j >= n) {
-        Chars.Position = n + 1;
-    } else {
-        const char c = s[j];
-        // The line end, the byte 0, "$" and (in plain mode) the blank are swallowed with the
-        // word; "," "-" "." ";" are left for the next lexeme.
-        const bool consumed = c == 0 || c == kCr || c == kLf || c == '$' || c == ' ';
-        Chars.Position = j + 1 + (consumed ? 1 : 0);
-    }
+    // The line end, the byte 0, "$" and (in plain mode) the blank are swallowed with the
+    // word; "," "-" "." ";" are left for the next lexeme.
+    EndAt(j, WordStop(s[j]) & kConsumed);
     CurrentKind = lkWord;
     CurrentNumber = 0;
-    CurrentTextStart = s.data() + start;
+    CurrentTextStart = s + start;
     CurrentLength = j - start;
 }
 

@@ -100,8 +100,34 @@ public:
     // through CurrentText and CurrentValue until the next fetch or PushBack.
     std::uint8_t NextKind(std::uint8_t mode) {
         Mode = mode;
-        if (!PushedBack)
-            Scan();
+        if (PushedBack) {
+            PushedBack = false;
+            return CurrentKind;
+        }
+        // A point, or in plain mode a dash or comma, right at the position is a lexeme by
+        // itself: taken without a scan. (At the end the index reaches the 0 after the text.)
+        if (Chars.Position != 0) {
+            const char c = Chars.Source.data()[Chars.Position - 1];
+            const std::uint8_t kind = c == '.'     ? lkPoint
+                                      : TextMode() ? lkEnd
+                                      : c == '-'   ? lkDash
+                                      : c == ','   ? lkComma
+                                                   : lkEnd;
+            if (kind != lkEnd) {
+                ++Chars.Position;
+                SetPunctuation(kind);
+                return kind;
+            }
+        }
+        Scan(false);
+        return CurrentKind;
+    }
+    // NextKind in plain mode for a caller that passes over line ends: the first lexeme that
+    // is no line end (a pushed-back line end counts as passed).
+    std::uint8_t NextKindPastLineEnds() {
+        Mode = lmPlain;
+        if (!PushedBack || CurrentKind == lkEol)
+            Scan(true);
         PushedBack = false;
         return CurrentKind;
     }
@@ -112,8 +138,14 @@ public:
     void PushBack() { PushedBack = true; }
 
 private:
-    void Scan();
-    void SetPunctuation(std::uint8_t kind);
+    void Scan(bool passLineEnds);
+    void SetPunctuation(std::uint8_t kind) {
+        CurrentKind = kind;
+        CurrentNumber = 0;
+        CurrentTextStart = kind == lkEol ? "#10" : "";
+        CurrentLength = kind == lkEol ? 3 : 0;
+    }
+    void EndAt(std::size_t j, bool consumed);
     void ScanNumber(std::size_t start);
     void ScanWord(std::size_t start, std::size_t from);
     bool TextMode() const { return Mode == lmText; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace zanor {
@@ -137,6 +138,153 @@ TEST(Lexer, PunctuationAndLineEndsCarryOnlyTheirOwnText) {
     pipe.NextLexema(lmPlain, lex);
     EXPECT_EQ(lex.GetKind(), lkEol);
     EXPECT_EQ(lex.GetText(), "#10");
+}
+
+TEST(Lexer, NulByteIsConsumedTheEndIsNot) {
+    // A NUL byte ends the text like its end, also inside a comment, but is read past: a
+    // further fetch goes on after it.
+    TLexPipe pipe;
+    pipe.SetSource(std::string("a;x\0b\0", 6));
+    TLexema lex;
+    std::string out;
+    for (int i = 0; i < 6; ++i) {
+        pipe.NextLexema(lmPlain, lex);
+        out += Token(lex) + " ";
+    }
+    EXPECT_EQ(out, "w[a] # w[b] # # # ");
+}
+
+TEST(Lexer, PassingLineEnds) {
+    TLexPipe pipe;
+    pipe.SetSource("a\r\n\r\n ; c\r\n\nb\r\n");
+    TLexema lex;
+    EXPECT_EQ(pipe.NextKindPastLineEnds(), lkWord);
+    EXPECT_EQ(pipe.CurrentText(), "a");
+    EXPECT_EQ(pipe.NextKind(lmPlain), lkEol); // the CR after "a" was swallowed with it
+    pipe.PushBack();                          // a pushed-back line end is passed too
+    EXPECT_EQ(pipe.NextKindPastLineEnds(), lkWord);
+    EXPECT_EQ(pipe.CurrentText(), "b");
+    pipe.PushBack(); // any other lexeme is delivered again
+    EXPECT_EQ(pipe.NextKindPastLineEnds(), lkWord);
+    EXPECT_EQ(pipe.CurrentText(), "b");
+    EXPECT_EQ(pipe.NextKindPastLineEnds(), lkEnd);
+}
+
+// The lexer as its rules read, one character at a time through the character pipe's read and
+// unread, with the lexeme built in a buffer. The pipe scans in place; both must agree.
+class ReferenceLexer {
+public:
+    explicit ReferenceLexer(std::string text) { Chars.SetSource(std::move(text)); }
+
+    void PushBack() { PushedBack = true; }
+
+    TLexema Next(std::uint8_t mode) {
+        if (!PushedBack)
+            Scan(mode == lmText);
+        PushedBack = false;
+        return Current;
+    }
+
+private:
+    void Set(std::uint8_t kind, std::string text = {}, std::int32_t value = 0) {
+        Current.SetKind(kind);
+        Current.SetText(std::move(text));
+        Current.SetValue(value);
+    }
+
+    void Scan(bool text) {
+        bool comment = false;
+        for (;;) {
+            const int c = Chars.ReadChar();
+            if (comment) {
+                if (c == 0)
+                    return Set(lkEnd);
+                if (c == '\r' || c == '\n' || c == '$')
+                    comment = false;
+                continue;
+            }
+            if (c == 0)
+                return Set(lkEnd);
+            if (c == '\r' || c == '\n')
+                return Set(lkEol, "#10");
+            if (c == '$' || (c == ' ' && !text))
+                continue;
+            if (c == ';') {
+                comment = true;
+                continue;
+            }
+            if (c == '.')
+                return Set(lkPoint);
+            if (!text && c == ',')
+                return Set(lkComma);
+            if (!text && c == '-')
+                return Set(lkDash);
+            std::string buffer(1, static_cast<char>(c));
+            if (!text && c >= '0' && c <= '9')
+                return Number(buffer);
+            return Word(buffer, text);
+        }
+    }
+
+    void Number(std::string& buffer) {
+        for (;;) {
+            const int c = Chars.ReadChar();
+            if (c >= '0' && c <= '9') {
+                buffer += static_cast<char>(c);
+                if (buffer.size() > 5)
+                    return Word(buffer, false);
+                continue;
+            }
+            if (!(c == 0 || c == '\r' || c == '\n' || c == ' ' || c == '$'))
+                Chars.UnreadChar();
+            return Set(lkNumber, buffer, std::stoi(buffer));
+        }
+    }
+
+    void Word(std::string& buffer, bool text) {
+        for (;;) {
+            const int c = Chars.ReadChar();
+            if (c == 0 || c == '\r' || c == '\n' || c == '$' || (c == ' ' && !text))
+                return Set(lkWord, buffer);
+            if (c == '.' || c == ';' || (!text && (c == ',' || c == '-'))) {
+                Chars.UnreadChar();
+                return Set(lkWord, buffer);
+            }
+            buffer += static_cast<char>(c);
+        }
+    }
+
+    TLitPipe Chars;
+    TLexema Current;
+    bool PushedBack = false;
+};
+
+TEST(Lexer, AgreesWithTheCharacterByCharacterRules) {
+    std::mt19937 random(2026);
+    const std::string alphabet = "ab Z9012345 ,-.;$\r\n\t\xCF!*  ";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 60);
+        for (int i = 0; i < length; ++i)
+            text += random() % 50 == 0 ? '\0' : alphabet[random() % alphabet.size()];
+        if (random() % 4 == 0)
+            text += std::string(random() % 20, ' ') + "\r\n";
+        SCOPED_TRACE(testing::PrintToString(text));
+        TLexPipe pipe;
+        pipe.SetSource(text);
+        ReferenceLexer reference(text);
+        TLexema lex;
+        for (int step = 0; step < 200; ++step) {
+            const std::uint8_t mode = random() % 3 == 0 ? lmText : lmPlain;
+            const TLexema expected = reference.Next(mode);
+            pipe.NextLexema(mode, lex);
+            ASSERT_EQ(Token(lex), Token(expected)) << "step " << step;
+            if (random() % 5 == 0) {
+                pipe.PushBack();
+                reference.PushBack();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace zanor {
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReaderTable, ::testing::Values(
     ReadCase{"ItemMissing",          "lm-1.5",           CMD_LOOP_MODE, 1, "7.90 [] [] {}"},
     ReadCase{"ItemNotDigits",        "lm1a-1.5",         CMD_LOOP_MODE, 1, "7.90 [] [] {}"},
     ReadCase{"ItemBeyond32Bits",     "lm4294967297-1.5", CMD_LOOP_MODE, 1, "7.90 [] [] {}"},
+    ReadCase{"ItemNineDigits",       "lm000100000000-1.5\nlm0000000016-1.5", CMD_LOOP_MODE, 16, "1.5 [] [] {}"},
     ReadCase{"ItemHugeDigits",       "la99999999999999999999999999-x", CMD_LOOP_NAME, 1, "0.0 [] [] {}"},
     // Texts.
     ReadCase{"TextPhrase",           "la4- Back door, 7-a  ; c", CMD_LOOP_NAME, 4, "0.0 [Back door, 7-a] [] {}"},
@@ -74,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReaderTable, ::testing::Values(
     ReadCase{"TextStopsAtDollar",    "la4-a$b",          CMD_LOOP_NAME, 4, "0.0 [a] [] {}"},
     ReadCase{"TextEmpty",            "la4-",             CMD_LOOP_NAME, 4, "0.0 [] [] {}"},
     ReadCase{"TextControlsTrimmed",  "la4-\tab\x01",     CMD_LOOP_NAME, 4, "0.0 [ab] [] {}"},
+    ReadCase{"TextLongTrailingRun",  "la4-a b         \x01        .", CMD_LOOP_NAME, 4, "0.0 [a b] [] {}"},
+    ReadCase{"TextOnlyBlanks",       "la4-                    ", CMD_LOOP_NAME, 4, "0.0 [] [] {}"},
     ReadCase{"TextCyrillicKept",     "la4-\xCF\xF0\xE8\xF5\xEE\xE6\xE0\xFF", CMD_LOOP_NAME, 4,
                                      "0.0 [\xCF\xF0\xE8\xF5\xEE\xE6\xE0\xFF] [] {}"},
     ReadCase{"TextNoDash",           "la4 name",         CMD_LOOP_NAME, 4, "0.0 [] [] {}"},
@@ -215,6 +219,30 @@ TEST(Reader, KeywordRowMatchesPrefixWithDigitsOnly) {
     number.SetKind(lkNumber);
     number.SetText("st");
     EXPECT_EQ(KeywordRow(number), 0);
+}
+
+TEST(Reader, KeywordRowFindsEveryRowOfTheTable) {
+    auto row = [](std::string word) {
+        TLexema lex;
+        lex.SetKind(lkWord);
+        lex.SetText(std::move(word));
+        return KeywordRow(lex);
+    };
+    for (int r = 0; r < kParamRowCount; ++r) {
+        const std::string keyword(ParamTable[r].Keyword);
+        if (keyword.empty())
+            continue;
+        SCOPED_TRACE(keyword);
+        std::string upper = keyword;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(row(keyword), r);
+        EXPECT_EQ(row(upper + "007"), r);
+        EXPECT_EQ(row(keyword + "x"), 0);
+        EXPECT_EQ(row(keyword.substr(0, keyword.size() - 1)), 0);
+        // The same letters with a Windows-1251 letter in place of the last one.
+        EXPECT_EQ(row(keyword.substr(0, keyword.size() - 1) + "\xE0"), 0);
+    }
 }
 
 } // namespace
