@@ -49,7 +49,7 @@ constexpr Subcommand kSubcommands[] = {
 int main(int argc, char** argv) {
     using namespace zanorcfg;
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        Complain("no command given; see zanorcfg --help");
         return kExitUsage;
     }
     const std::string_view first = argv[1];

@@ -130,6 +130,7 @@ TEST(CliText, FileThatCannotBeOpened) {
 
 TEST(CliText, UsageErrors) {
     const std::vector<std::vector<std::string>> calls = {
+        {},
         {"read"},
         {"read", Fixture("default.ini"), Fixture("default.ini")},
         {"read", Fixture("default.ini"), "--key"},
