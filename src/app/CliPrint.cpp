@@ -1,7 +1,7 @@
 #include "app/CliLoad.h"
 #include "app/ZanorCfg.h"
 #include "editor/TableRules.h"
-#include "print/QtCanvas.h"
+#include "print/ui/QtCanvas.h"
 #include "print/SheetLayout.h"
 
 #include <QFile>

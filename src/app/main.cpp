@@ -1,10 +1,10 @@
 // zanor-configurator [-debug] [FILE]
-#include "crypto/FormDialogSetKeyConfig.h"
-#include "editor/FormError.h"
-#include "editor/FormOk.h"
-#include "editor/GuardedApplication.h"
-#include "editor/MainWindow.h"
-#include "editor/MainWindowHints.h"
+#include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/FormError.h"
+#include "editor/ui/FormOk.h"
+#include "editor/ui/GuardedApplication.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MainWindowHints.h"
 #include "model/SharedState.h"
 
 #include <QApplication>

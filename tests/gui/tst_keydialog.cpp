@@ -1,9 +1,9 @@
 // The file-key dialog and the dialogue of opening an encrypted file with it.
 
-#include "crypto/CryptoLoadFromFile.h"
-#include "crypto/FormDialogSetKeyConfig.h"
-#include "editor/FormError.h"
-#include "editor/Unit_SetColor.h"
+#include "crypto/ui/CryptoLoadFromFile.h"
+#include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/FormError.h"
+#include "editor/ui/Unit_SetColor.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"

@@ -1,11 +1,11 @@
 // The main window shell: command line and start-up file, status line and lock file, reset to
 // defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
-#include "crypto/FormDialogSetKeyConfig.h"
-#include "editor/FormError.h"
-#include "editor/FormOk.h"
-#include "editor/MainWindow.h"
-#include "editor/MainWindowHints.h"
-#include "editor/Unit_SetColor.h"
+#include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/FormError.h"
+#include "editor/ui/FormOk.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/MainWindowHints.h"
+#include "editor/ui/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"

@@ -1,9 +1,9 @@
 // The error and confirmation windows: their six forms, the result of every way out, focus and
 // button glyphs, colours and sizes.
 
-#include "editor/FormError.h"
-#include "editor/FormOk.h"
-#include "editor/Unit_SetColor.h"
+#include "editor/ui/FormError.h"
+#include "editor/ui/FormOk.h"
+#include "editor/ui/Unit_SetColor.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 

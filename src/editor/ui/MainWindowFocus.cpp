@@ -1,8 +1,8 @@
 // Shared focus events of the pages' fields, label and spinner clicks, per-page focus memory,
 // the jump to a field and the hint resolution for tabs and grid columns.
-#include "editor/MainWindow.h"
+#include "editor/ui/MainWindow.h"
 
-#include "editor/Unit_SetColor.h"
+#include "editor/ui/Unit_SetColor.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

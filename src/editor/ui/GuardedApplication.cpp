@@ -1,6 +1,6 @@
-#include "editor/GuardedApplication.h"
+#include "editor/ui/GuardedApplication.h"
 
-#include "editor/FormError.h"
+#include "editor/ui/FormError.h"
 
 #include <cstdio>
 #include <exception>

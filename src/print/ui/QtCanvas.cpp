@@ -1,4 +1,4 @@
-#include "print/QtCanvas.h"
+#include "print/ui/QtCanvas.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "editor/InputRule.h"
+#include "editor/ui/InputRule.h"
 
 #include <QEvent>
 #include <QInputMethodEvent>

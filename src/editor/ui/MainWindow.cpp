@@ -1,7 +1,7 @@
 // Building the main window: frame, command buttons, pages, file list.
-#include "editor/MainWindow.h"
+#include "editor/ui/MainWindow.h"
 
-#include "editor/Unit_SetColor.h"
+#include "editor/ui/Unit_SetColor.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

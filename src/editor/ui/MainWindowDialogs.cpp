@@ -1,11 +1,11 @@
 // The main window's use of the shared message windows, the key dialog and the look helpers.
-#include "editor/MainWindow.h"
+#include "editor/ui/MainWindow.h"
 
-#include "crypto/CryptoLoadFromFile.h"
-#include "crypto/FormDialogSetKeyConfig.h"
-#include "editor/FormError.h"
-#include "editor/FormOk.h"
-#include "editor/Unit_SetColor.h"
+#include "crypto/ui/CryptoLoadFromFile.h"
+#include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/FormError.h"
+#include "editor/ui/FormOk.h"
+#include "editor/ui/Unit_SetColor.h"
 
 namespace zanor {
 

@@ -1,6 +1,6 @@
 // The pages' own operations. The parameter pages and tables fill these in; until then the
 // pages are empty frames.
-#include "editor/MainWindow.h"
+#include "editor/ui/MainWindow.h"
 
 namespace zanor {
 

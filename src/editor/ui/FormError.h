@@ -4,7 +4,7 @@
 // (mrOk for "Продолжить" and "Установить \"по-умолчанию\"", mrRetry for "Исправить", mrCancel
 // for the close box).
 
-#include "editor/ModalResult.h"
+#include "editor/ui/ModalResult.h"
 
 #include <QDialog>
 

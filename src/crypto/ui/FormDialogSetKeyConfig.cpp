@@ -1,7 +1,7 @@
-#include "crypto/FormDialogSetKeyConfig.h"
+#include "crypto/ui/FormDialogSetKeyConfig.h"
 
-#include "editor/InputRule.h"
-#include "editor/Unit_SetColor.h"
+#include "editor/ui/InputRule.h"
+#include "editor/ui/Unit_SetColor.h"
 #include "textformat/Cp1251.h"
 
 #include <QLabel>

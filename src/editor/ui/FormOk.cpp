@@ -1,6 +1,6 @@
-#include "editor/FormOk.h"
+#include "editor/ui/FormOk.h"
 
-#include "editor/Unit_SetColor.h"
+#include "editor/ui/Unit_SetColor.h"
 
 #include <QKeyEvent>
 #include <QLabel>

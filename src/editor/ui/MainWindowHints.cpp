@@ -1,4 +1,4 @@
-#include "editor/MainWindowHints.h"
+#include "editor/ui/MainWindowHints.h"
 
 #include <QApplication>
 #include <QHelpEvent>

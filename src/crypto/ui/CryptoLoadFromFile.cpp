@@ -1,8 +1,8 @@
-#include "crypto/CryptoLoadFromFile.h"
+#include "crypto/ui/CryptoLoadFromFile.h"
 
 #include "crypto/CryptoFile.h"
-#include "crypto/FormDialogSetKeyConfig.h"
-#include "editor/FormError.h"
+#include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/FormError.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "editor/Unit_SetColor.h"
+#include "editor/ui/Unit_SetColor.h"
 
 #include "editor/Help.h"
 

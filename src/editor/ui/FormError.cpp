@@ -1,6 +1,6 @@
-#include "editor/FormError.h"
+#include "editor/ui/FormError.h"
 
-#include "editor/Unit_SetColor.h"
+#include "editor/ui/Unit_SetColor.h"
 
 #include <QKeyEvent>
 #include <QLabel>
