@@ -3,12 +3,16 @@
 // the file list that takes their place while a file is chosen, and the status line. Its
 // methods are spread over MainWindow*.cpp by concern.
 
+#include "files/ui/Drives.h"
+#include "files/ui/StandardDialogs.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -120,6 +124,13 @@ public:
     // Makes My_onShowHint the application's hint hook (done by the first showing).
     void InstallHintHook();
 
+    // Files and device: the drives and the standard dialogs the window uses; the system's own
+    // unless a caller (a test) installs others, which must outlive the window.
+    void SetDrives(Drives* drives) { DrivesIn = drives; }
+    void SetStandardDialogs(StandardDialogs* dialogs) { DialogsIn = dialogs; }
+    Drives& DriveList();
+    StandardDialogs& Dialogs();
+
     QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
     QWidget* Page(TFocusPage page) const;
     bool ShowKeyCodes = false;
@@ -225,6 +236,12 @@ private:
     TFormOkMessage* FormOkMessage = nullptr;
     TFormDialogSetKeyConfig* FormDialogSetKeyConfig = nullptr;
     TFormButtons* Buttons = nullptr;
+
+    // Files and device.
+    Drives* DrivesIn = nullptr;
+    StandardDialogs* DialogsIn = nullptr;
+    std::unique_ptr<SystemDrives> OwnDrives;
+    std::unique_ptr<SystemDialogs> OwnDialogs;
 };
 
 } // namespace zanor
