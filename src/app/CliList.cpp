@@ -7,18 +7,6 @@
 #include <string_view>
 
 namespace zanorcfg {
-namespace {
-
-// Control bytes would break the rows and columns of the output; they show as "?".
-std::string Printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return out;
-}
-
-} // namespace
 
 // One line per file: KIND ("text" or "encrypted") <TAB> alias (UTF-8) <TAB> identifier <TAB>
 // file name; text files first, then encrypted files, each in byte order of name.

@@ -99,6 +99,14 @@ int LoadConfigForTool(const std::string& path, const std::optional<std::string>&
     return LoadPlainForTool(*bytes, key, config);
 }
 
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
+}
+
 int WriteToStdout(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {

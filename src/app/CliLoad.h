@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zanorcfg {
 
@@ -13,6 +14,9 @@ namespace zanorcfg {
 // does. Returns an exit code of ZanorCfg.h; on failure the one-line message is already printed.
 int LoadConfigForTool(const std::string& path, const std::optional<std::string>& key,
                       zanor::T_Command_DEVICE& config);
+
+// The text with its control bytes as "?": they would break the rows and columns of the output.
+std::string Printable(std::string_view text);
 
 // Writes raw bytes to stdout; kExitOk, or kExitCannotOpen (with a message) when that fails.
 int WriteToStdout(const std::string& bytes);

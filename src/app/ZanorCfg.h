@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitCannotOpen = 1,
     kExitUsage = 2,
     kExitViolations = 3,
+    kExitDiffer = 4, // diff: the two configurations differ in some value
     kExitSignature = 11,
     kExitBodySize = 12,
     kExitEmptyKey = 13,
@@ -21,6 +22,7 @@ enum ExitCode : int {
 struct Options {
     std::optional<std::string> key; // Windows-1251 bytes, converted from the command line
     std::optional<std::string> pdf; // --pdf OUT.pdf
+    std::optional<std::string> keyB; // diff: --key-b KEY for the second file (else --key)
     std::vector<std::string> args;  // positional arguments after the subcommand
 };
 
@@ -29,6 +31,7 @@ int RunDefault(const Options& opt);
 int RunCheck(const Options& opt);
 int RunList(const Options& opt);
 int RunPrint(const Options& opt);
+int RunDiff(const Options& opt);
 
 // One line to stderr, UTF-8: "zanorcfg: <message>".
 void Complain(const std::string& utf8Message);

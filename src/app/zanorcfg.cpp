@@ -26,12 +26,16 @@ constexpr const char* kUsage =
     "KIND<TAB>ALIAS<TAB>IDENTIFIER<TAB>FILE\n"
     "  zanorcfg print [--key KEY] FILE --pdf OUT.pdf\n"
     "                                        the configuration sheet as a PDF\n"
+    "  zanorcfg diff [--key KEY] A [--key-b KEY] B\n"
+    "                                        the values in which B differs from A, in text order:\n"
+    "                                        KEYWORD<TAB>ITEM<TAB>OLD<TAB>NEW (--key-b defaults to "
+    "--key)\n"
     "  zanorcfg --help | --version\n"
     "\n"
     "A FILE ending in .cry (any letter case) is encrypted and needs --key.\n"
     "Exit codes: 0 success; 1 the file cannot be opened or written; 2 usage; 3 check found\n"
-    "violations; 11 signature mismatch; 12 body size not a positive multiple of 8; 13 empty key;\n"
-    "14 checksum mismatch (wrong key or damaged file).\n";
+    "violations; 4 diff found differences; 11 signature mismatch; 12 body size not a positive\n"
+    "multiple of 8; 13 empty key; 14 checksum mismatch (wrong key or damaged file).\n";
 
 struct Subcommand {
     std::string_view name;
@@ -40,7 +44,7 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"read", RunRead}, {"default", RunDefault}, {"check", RunCheck},
-    {"list", RunList}, {"print", RunPrint},
+    {"list", RunList}, {"print", RunPrint}, {"diff", RunDiff},
 };
 
 } // namespace
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && (a == "--key" || a == "--pdf")) {
+        } else if (!optionsEnded &&
+                   (a == "--key" || a == "--pdf" || (a == "--key-b" && sub->run == RunDiff))) {
             if (i + 1 >= argc) {
                 Complain(std::string(a) + " needs a value; see zanorcfg --help");
                 return kExitUsage;
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
                     "the key holds a character that the panel cannot store (Windows-1251 only)");
                 return kExitUsage;
             }
-            opt.key = std::move(key.text);
+            (a == "--key" ? opt.key : opt.keyB) = std::move(key.text);
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             Complain("unknown option \"" + std::string(a) + "\"; see zanorcfg --help");
             return kExitUsage;

@@ -142,12 +142,14 @@ public:
     std::string GetKeyCode(int key) const;
     void SetKeyCode(int key, std::string code);
 
+    // The set a list record holds: every slot value 1..31 adds its bit.
+    static TPartsSet SlotsToSet(const T_Command& rec);
+
 private:
     std::array<std::vector<T_Command>, kParamRowCount> Lists;
 
     std::int32_t SingleValue(int row) const { return Lists[row][0].GetValue(1); }
     void SetSingleValue(int row, std::int32_t v) { Lists[row][0].SetValue(1, v); }
-    static TPartsSet SlotsToSet(const T_Command& rec);
     static void SetToSlots(T_Command& rec, TPartsSet set);
 };
 

@@ -509,32 +509,41 @@ void AppendKeyLine(std::string& line, const T_Command_DEVICE& config, int positi
 template <class Emit> void ForEachConfigLine(const T_Command_DEVICE& config, Emit&& emit) {
     std::string line;
     line.reserve(128);
-    auto done = [&] {
+    for (const ConfigLinePlace& place : ConfigLineOrder()) {
+        if (place.row == CMD_USER_KEY)
+            AppendKeyLine(line, config, place.position);
+        else
+            AppendCommandLine(line, config, place.row, place.position);
         if (line.size() < kConfigLineWidth)
             line.append(kConfigLineWidth - line.size(), ' ');
         emit(line);
         line.clear();
-    };
-    for (int row = 0; row < kParamRowCount; ++row) {
-        const int count = static_cast<int>(config.CommandList(row).size());
-        if (row == CMD_FILE_KEY) {
-            for (int pos = count - 1; pos >= 0; --pos)
-                if (AppendCommandLine(line, config, row, pos))
-                    done();
-        } else if (row == CMD_USER_KEY) {
-            for (int pos = 0; pos < count; ++pos) {
-                AppendKeyLine(line, config, pos);
-                done();
-            }
-        } else {
-            for (int pos = 0; pos < count; ++pos)
-                if (AppendCommandLine(line, config, row, pos))
-                    done();
-        }
     }
 }
 
 } // namespace
+
+const std::vector<ConfigLinePlace>& ConfigLineOrder() {
+    static const std::vector<ConfigLinePlace> order = [] {
+        std::vector<ConfigLinePlace> places;
+        places.reserve(kConfigLineCount);
+        const T_Command_DEVICE shape; // list sizes only
+        for (int row = 0; row < kParamRowCount; ++row) {
+            if (ParamTable[row].Keyword.empty())
+                continue;
+            const int count = static_cast<int>(shape.CommandList(row).size());
+            if (row == CMD_FILE_KEY) { // key 2 stands before key 1
+                for (int pos = count - 1; pos >= 0; --pos)
+                    places.push_back({row, pos});
+            } else {
+                for (int pos = 0; pos < count; ++pos)
+                    places.push_back({row, pos});
+            }
+        }
+        return places;
+    }();
+    return order;
+}
 
 int KeywordRow(TLexema& lexema) {
     if (lexema.GetKind() != lkWord)

@@ -30,6 +30,16 @@ int KeywordRow(TLexema& lexema);
 // keyword.
 std::string FormatCommandLine(const T_Command_DEVICE& config, int row, int position);
 
+// One line of the configuration text: its row and the record's position in the row's list.
+struct ConfigLinePlace {
+    int row;
+    int position;
+};
+
+// The place of every line in the order of the configuration text (593 places); the writer and
+// everything that walks a configuration line by line take the order from here.
+const std::vector<ConfigLinePlace>& ConfigLineOrder();
+
 // Appends the 593 lines of `config`, each filled with blanks to 45 characters.
 void WriteConfigText(const T_Command_DEVICE& config, std::vector<std::string>& lines);
 
