@@ -1,0 +1,37 @@
+#pragma once
+// What writing a configuration to the panel changes there, told the way an installer reads it,
+// and the name under which the panel's previous file is kept.
+
+#include "textformat/ConfigDiff.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zanor {
+
+// One changed value, every text UTF-8.
+struct PanelChangeRow {
+    std::string page;      // the main window's page that shows the value
+    std::string item;      // item number, empty for single values
+    std::string parameter; // what the value is
+    std::string oldText;
+    std::string newText;
+};
+
+// The values in which the file on the panel differs from the text about to replace it, both
+// read as the panel reads them (so blanks, comments, line order, points in the version text and
+// letter case of key codes do not count).
+std::vector<ConfigDifference> PanelFileChanges(std::string_view oldFileBytes,
+                                               std::string_view newFileBytes);
+
+PanelChangeRow DescribeChange(const ConfigDifference& change);
+
+// The name of the copy of the panel's previous config.ini: date and time, then the panel's
+// alias and identifier where known, e.g. "config_2026-12-12_19-40-05_Office_0123-4567-89AB.ini".
+// `alias` is Windows-1251; characters that a file name cannot carry become "_".
+std::string PanelBackupFileName(std::string_view dateTime, std::string_view alias,
+                                std::string_view identifier);
+
+} // namespace zanor
