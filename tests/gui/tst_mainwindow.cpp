@@ -729,14 +729,13 @@ void TestMainWindow::hintsOfTabsAndGridColumns() {
 void TestMainWindow::duplicateCodeNoticeHidesItself() {
     // The key page shows its red notice strip and starts the timer (with 2000 ms; shorter here).
     TForm2& form = *Shared.form;
-    auto* strip = new QLabel(QStringLiteral("notice"), form.Tab_Keys);
-    strip->setObjectName(QStringLiteral("ST_MessText"));
+    QLabel* strip = form.ST_MessText;
+    QVERIFY(strip);
     form.PagesParam->setCurrentWidget(form.Tab_Keys);
     strip->show();
     form.T_HideToolTip->start(50);
     QTRY_VERIFY(strip->isHidden());
     QVERIFY(!form.T_HideToolTip->isActive()); // once, not every 2 s
-    delete strip;
     form.PagesParam->setCurrentWidget(form.Tab_Common);
 }
 

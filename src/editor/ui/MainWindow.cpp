@@ -314,8 +314,8 @@ void TForm2::B_ConfigClick() {
 
 void TForm2::T_HideToolTipTimer() {
     T_HideToolTip->stop();
-    if (auto* strip = findChild<QWidget*>(QStringLiteral("ST_MessText")))
-        strip->hide();
+    if (ST_MessText)
+        ST_MessText->hide();
 }
 
 } // namespace zanor

@@ -6,6 +6,7 @@
 #include "files/ui/Drives.h"
 #include "files/ui/StandardDialogs.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -13,11 +14,18 @@
 
 #include <array>
 #include <memory>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QListWidget;
+class QPainter;
 class QPlainTextEdit;
+class QRect;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -31,6 +39,11 @@ class TFormButtons;
 class TFormErrorMessage;
 class TFormOkMessage;
 class TFormDialogSetKeyConfig;
+class TStringGrid;
+class TGridMaskEdit;
+class TGridComboBox;
+class TGridCheckList;
+class TGridEditWatch;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -242,6 +255,101 @@ private:
     StandardDialogs* DialogsIn = nullptr;
     std::unique_ptr<SystemDrives> OwnDrives;
     std::unique_ptr<SystemDialogs> OwnDialogs;
+
+    // ---- Tables (partitions, loops, relays, keys) and their in-place editors ----
+public:
+    TStringGrid* SG_Parts = nullptr;
+    TStringGrid* SG_Shleifs = nullptr;
+    TStringGrid* SG_Reles = nullptr;
+    TStringGrid* SG_Keys = nullptr;
+    QLabel* L_Shleif_AlarmRepeat1 = nullptr;
+    QLabel* L_Shleif_AlarmRepeat2 = nullptr;
+    QComboBox* CB_Shleif_AlarmRepeat = nullptr;
+    QCheckBox* CB_Rele_ActiveKTS = nullptr;
+    QCheckBox* CB_Rele_ActiveTamper = nullptr;
+    QCheckBox* CB_HideKeyCodes = nullptr;
+    QLabel* ST_MessText = nullptr; // the duplicate-code notice
+    // The editors, one per column (two on the relay partition column).
+    TGridMaskEdit* PARTS_SG_ME_Delay = nullptr;
+    TGridComboBox* SHL_SG_CB_Type = nullptr;
+    TGridMaskEdit* SHL_SG_ME_Delay = nullptr;
+    TGridMaskEdit* SHL_SG_ME_Name = nullptr;
+    TGridComboBox* SHL_SG_CB_Part = nullptr;
+    TGridComboBox* RELE_SG_CB_Type = nullptr;
+    TGridMaskEdit* RELE_SG_ME_Delay = nullptr;
+    TGridCheckList* RELE_SG_CLB_Part = nullptr;
+    TGridComboBox* RELE_SG_CB_Part = nullptr;
+    TGridMaskEdit* KEY_SG_ME_Name = nullptr;
+    TGridComboBox* KEY_SG_CB_Type = nullptr;
+    TGridMaskEdit* KEY_SG_ME_Code = nullptr;
+    TGridCheckList* KEY_SG_CLB_Part = nullptr;
+    // The hint window right of an open drop-down list, showing the focused item's explanation.
+    QLabel* ExplanationHint = nullptr;
+    int ComboCloseUpSkips = 0;
+
+    // Commits: the core rule changes the configuration, then the row's cells are rewritten.
+    void Parts_SaveDelay(int row, std::int32_t n);
+    void Shleifs_SaveType(int row, std::int32_t type);
+    void Shleifs_SaveDelay(int row, std::int32_t n);
+    void Shleifs_SaveName(int row, const std::string& name);
+    void Shleifs_SavePart(int row, int part);
+    void Reles_SaveType(int row, std::int32_t mode);
+    void Reles_SaveDelay(int row, std::int32_t n);
+    void Reles_SaveParts(int row, std::uint32_t parts);
+    void Keys_SaveName(int row, const std::string& name);
+    void Keys_SaveType(int row, int mode);
+    void Keys_SaveCode(int row, const std::string& code);
+    void Keys_SaveParts(int row, std::uint32_t parts);
+    void CB_HideKeyCodesClick();
+
+    // Row colours by loop type, relay mode and user mode; invalid for "no colour".
+    static QColor SHL_GetColorType(std::int32_t type);
+    static QColor RELE_GetColorType(std::int32_t mode);
+    static QColor KEY_GetColorType(int mode);
+
+    // The editor registry and the editing cycle.
+    TGridMaskEdit* SG_Create_DigitEdit(TStringGrid* grid, int col);
+    TGridMaskEdit* SG_Create_HexEdit(TStringGrid* grid, int col, bool withStar);
+    TGridMaskEdit* SG_Create_TextEdit(TStringGrid* grid, int col);
+    TGridComboBox* SG_Create_ComboBox(TStringGrid* grid, bool toList, int col);
+    TGridCheckList* SG_Create_CheckListBox(TStringGrid* grid, bool toList, int col);
+    // Attaches the column's editor of that kind (0: none) to a data cell.
+    void SG_Edit_Enable(int kind, TStringGrid* grid, int row, int col);
+    void SG_Open_Edit(TStringGrid* grid);
+    QString SG_Edit_Tune(int gridTag, QWidget* editor, int col, int row);
+    // Sets the check marks of a check list from a partition text such as "1-3,5".
+    static void Set_CheckListBox(const QString& text, const QString& itemSeparator,
+                                 QListWidget* list, const QString& rangeSeparator);
+    // The editor open over a cell, or none.
+    QWidget* OpenGridEditor() const { return OpenEditor; }
+    // Ends the open edit, committing its value; `focusGrid`: the grid takes the focus back.
+    void CloseGridEditor(bool focusGrid);
+    void SG_CB_CloseUp(TGridComboBox* combo);
+
+private:
+    void WritePartRow(int row);
+    void WriteShleifRow(int row);
+    void WriteReleRow(int row);
+    void WriteKeyRow(int row);
+    TStringGrid* CreateGrid(QWidget* page, int cols, int rows, const int* widths, int rowHeight,
+                            const QStringList& titles);
+    void RegisterEditor(QWidget* editor, TStringGrid* grid, int col, bool toList,
+                        std::function<void(int row)> exitHandler);
+    void PlaceEditor(QWidget* editor, TStringGrid* grid);
+    void SG_Open_MaskEdit(TStringGrid* grid, TGridMaskEdit* editor, const QString& initial);
+    void SG_Open_ComboBox(TStringGrid* grid, TGridComboBox* editor);
+    void SG_Open_CheckListBox(TStringGrid* grid, TGridCheckList* editor);
+    void ShowExplanation(TGridComboBox* combo, int index, const QRect& itemRect);
+    void ShowDuplicateNotice(int row, int holder);
+    void PaintTableCell(TStringGrid* grid, QPainter& painter, int col, int row, const QRect& rect,
+                        const QString& text, bool focusedCell) const;
+    std::uint32_t CheckedParts(const TGridCheckList* list) const;
+
+    QHash<const QObject*, std::function<void(int row)>> EditorExits;
+    QPointer<QWidget> OpenEditor;
+    int OpenRow = 0;
+    TGridEditWatch* EditWatch = nullptr;
+    friend class TGridEditWatch;
 };
 
 } // namespace zanor

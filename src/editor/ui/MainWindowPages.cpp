@@ -7,10 +7,6 @@ namespace zanor {
 void TForm2::Create_Common() {}
 void TForm2::Create_Mode() {}
 void TForm2::Create_Indic() {}
-void TForm2::Create_Parts() {}
-void TForm2::Create_Shleifs() {}
-void TForm2::Create_Rele() {}
-void TForm2::Create_Keys() {}
 void TForm2::Create_SMS() {}
 void TForm2::Create_SMSK() {}
 void TForm2::Create_GSM() {}
@@ -20,15 +16,8 @@ void TForm2::Create_LAN() {}
 void TForm2::Redraw_Common() {}
 void TForm2::Redraw_Mode() {}
 void TForm2::Redraw_Indic() {}
-void TForm2::Redraw_Parts() {}
-void TForm2::Redraw_Shleifs() {}
-void TForm2::Redraw_Rele() {}
-void TForm2::Redraw_Keys() {}
 void TForm2::UnLoad_Common() {}
 void TForm2::UnLoad_Mode() {}
 void TForm2::UnLoad_Indic() {}
-void TForm2::UnLoad_Shleifs() {}
-void TForm2::UnLoad_Rele() {}
-void TForm2::UnLoad_Keys() {}
 
 } // namespace zanor

@@ -1,0 +1,409 @@
+// The in-place editors of the tables: the registry per column and per cell, opening over the
+// current cell, placing, and every way of closing, each of which commits exactly once.
+#include "editor/ui/GridEditors.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/StringGrid.h"
+#include "editor/ui/Unit_SetColor.h"
+#include "model/SharedState.h"
+#include "textformat/Cp1251.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace zanor {
+
+// While an editor is open, a mouse press anywhere outside it ends the edit and goes no further;
+// the editor losing the focus to another control ends it too.
+class TGridEditWatch : public QObject {
+public:
+    explicit TGridEditWatch(TForm2* form) : QObject(form), Form(form) {}
+
+    void Watch(QWidget* editor) { editor->installEventFilter(this); }
+    void SetArmed(bool armed) {
+        Armed = armed;
+        Listen(Armed || Swallowing);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            if (Armed && watched == Form->OpenEditor) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::MouseFocusReason) {
+                    // A press elsewhere moves the focus before it is delivered: the edit ends
+                    // here and the press, due next, is swallowed like any press outside.
+                    ExpectPress();
+                    Form->CloseGridEditor(true);
+                } else if (reason != Qt::PopupFocusReason &&
+                           reason != Qt::ActiveWindowFocusReason) {
+                    // A list dropping down or another window coming up leaves the edit open.
+                    Form->CloseGridEditor(false);
+                }
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (Swallowing && watched->isWidgetType()) {
+                SawPress = true;
+                return true;
+            }
+            if (!Armed || !Form->OpenEditor || !watched->isWidgetType() ||
+                Inside(static_cast<QWidget*>(watched), Form->OpenEditor))
+                return false;
+            // The rest of this click (moves, the release) goes nowhere either.
+            Swallowing = true;
+            SawPress = true;
+            Form->CloseGridEditor(true);
+            return true;
+        case QEvent::MouseMove:
+            return Swallowing && watched->isWidgetType();
+        case QEvent::MouseButtonRelease:
+            if (!Swallowing || !watched->isWidgetType())
+                return false;
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+                Swallowing = false;
+                Listen(Armed);
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void ExpectPress() {
+        Swallowing = true;
+        SawPress = false;
+        Listen(true);
+        // Should no press follow after all, nothing is swallowed later.
+        QTimer::singleShot(0, this, [this] {
+            if (Swallowing && !SawPress) {
+                Swallowing = false;
+                Listen(Armed);
+            }
+        });
+    }
+
+    void Listen(bool on) {
+        if (on == Listening)
+            return;
+        Listening = on;
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
+    static bool Inside(QWidget* target, QWidget* editor) {
+        if (editor->isAncestorOf(target) || target == editor)
+            return true;
+        // The item list of a drop-down editor is a window of its own.
+        if (auto* combo = qobject_cast<TGridComboBox*>(editor)) {
+            QWidget* popup = combo->view()->window();
+            return target == popup || popup->isAncestorOf(target);
+        }
+        return false;
+    }
+
+    TForm2* Form;
+    bool Armed = false;      // an editor is open
+    bool Swallowing = false; // a click that ended an edit is still going on
+    bool SawPress = false;
+    bool Listening = false;
+};
+
+namespace {
+
+QFont EditorFont(const TStringGrid* grid) {
+    QFont font = grid->font();
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+void TForm2::RegisterEditor(QWidget* editor, TStringGrid* grid, int col, bool toList,
+                            std::function<void(int row)> exitHandler) {
+    if (!EditWatch)
+        EditWatch = new TGridEditWatch(this);
+    if (toList)
+        grid->AddColumnEditor(col, editor);
+    else
+        grid->SetColumnEditor(col, editor);
+    EditorExits.insert(editor, std::move(exitHandler));
+    EditWatch->Watch(editor);
+}
+
+TGridMaskEdit* TForm2::SG_Create_DigitEdit(TStringGrid* grid, int col) {
+    auto* edit = new TGridMaskEdit(grid, grid->parentWidget(), InputRule::Digital, false);
+    edit->setFont(EditorFont(grid));
+    RegisterEditor(edit, grid, col, false, {});
+    connect(edit, &TGridMaskEdit::EndEditKey, this, [this] { CloseGridEditor(true); });
+    return edit;
+}
+
+TGridMaskEdit* TForm2::SG_Create_HexEdit(TStringGrid* grid, int col, bool withStar) {
+    auto* edit = new TGridMaskEdit(grid, grid->parentWidget(),
+                                   withStar ? InputRule::HexAndStar : InputRule::Hex, true);
+    edit->setFont(EditorFont(grid));
+    RegisterEditor(edit, grid, col, false, {});
+    connect(edit, &TGridMaskEdit::EndEditKey, this, [this] { CloseGridEditor(true); });
+    return edit;
+}
+
+TGridMaskEdit* TForm2::SG_Create_TextEdit(TStringGrid* grid, int col) {
+    auto* edit = new TGridMaskEdit(grid, grid->parentWidget(), InputRule::Text, false);
+    edit->setFont(EditorFont(grid));
+    RegisterEditor(edit, grid, col, false, {});
+    connect(edit, &TGridMaskEdit::EndEditKey, this, [this] { CloseGridEditor(true); });
+    return edit;
+}
+
+TGridComboBox* TForm2::SG_Create_ComboBox(TStringGrid* grid, bool toList, int col) {
+    auto* combo = new TGridComboBox(grid, grid->parentWidget());
+    combo->setFont(EditorFont(grid));
+    RegisterEditor(combo, grid, col, toList, {});
+    connect(combo, &TGridComboBox::CloseUp, this, [this, combo] { SG_CB_CloseUp(combo); });
+    connect(combo, &TGridComboBox::ItemFocused, this,
+            [this, combo](int index, const QRect& rect) { ShowExplanation(combo, index, rect); });
+    return combo;
+}
+
+TGridCheckList* TForm2::SG_Create_CheckListBox(TStringGrid* grid, bool toList, int col) {
+    auto* list = new TGridCheckList(grid, grid->parentWidget());
+    list->setFont(EditorFont(grid));
+    RegisterEditor(list, grid, col, toList, {});
+    connect(list, &TGridCheckList::EndEditKey, this, [this] { CloseGridEditor(true); });
+    return list;
+}
+
+void TForm2::SG_Edit_Enable(int kind, TStringGrid* grid, int row, int col) {
+    grid->SetCellObject(col, row, nullptr);
+    const QObjectList editors = grid->ColumnEditors(col);
+    if (kind == ekNone || editors.isEmpty())
+        return;
+    if (!grid->ColumnHasList(col)) {
+        grid->SetCellObject(col, row, editors.front());
+        return;
+    }
+    for (QObject* editor : editors) {
+        const bool fits = (kind == ekMaskEdit && qobject_cast<TGridMaskEdit*>(editor)) ||
+                          (kind == ekComboBox && qobject_cast<TGridComboBox*>(editor)) ||
+                          (kind == ekCheckList && qobject_cast<TGridCheckList*>(editor));
+        if (fits) {
+            grid->SetCellObject(col, row, editor);
+            return;
+        }
+    }
+}
+
+QString TForm2::SG_Edit_Tune(int gridTag, QWidget* editor, int col, int row) {
+    auto* edit = qobject_cast<TGridMaskEdit*>(editor);
+    if (gridTag != 1 || !edit)
+        return {};
+    if (col == 1) {
+        // The user's mode takes one place of the ten in front of the name.
+        edit->SetLengthLimit(State.WorkConfig->GetKeyType(row) == 0 ? kKeyTextLimit
+                                                                    : kKeyTextLimit - 1);
+    } else if (col == 3) {
+        std::string code = State.WorkConfig->GetKeyCode(row);
+        while (!code.empty() && code.back() == '0')
+            code.pop_back();
+        return QString::fromStdString(Cp1251ToUtf8(code));
+    }
+    return {};
+}
+
+void TForm2::SG_Open_Edit(TStringGrid* grid) {
+    if (ST_MessText)
+        ST_MessText->hide();
+    const int row = grid->Row();
+    const int col = grid->Col();
+    if (row < 1 || col < 1)
+        return;
+    auto* editor = qobject_cast<QWidget*>(grid->CellObject(col, row));
+    if (!editor)
+        return;
+    if (OpenEditor)
+        CloseGridEditor(false);
+    grid->scrollTo(grid->model()->index(row - 1, col - 1));
+    const QString initial = SG_Edit_Tune(grid->Tag(), editor, col, row);
+    OpenEditor = editor;
+    OpenRow = row;
+    if (auto* edit = qobject_cast<TGridMaskEdit*>(editor))
+        SG_Open_MaskEdit(grid, edit, initial);
+    else if (auto* combo = qobject_cast<TGridComboBox*>(editor))
+        SG_Open_ComboBox(grid, combo);
+    else if (auto* list = qobject_cast<TGridCheckList*>(editor))
+        SG_Open_CheckListBox(grid, list);
+    EditWatch->SetArmed(true);
+}
+
+void TForm2::PlaceEditor(QWidget* editor, TStringGrid* grid) {
+    const QRect cell = grid->GridCellRect(grid->Col(), grid->Row());
+    editor->setGeometry(QRect(grid->pos() + cell.topLeft(), cell.size() + QSize(1, 1)));
+    editor->raise();
+}
+
+void TForm2::SG_Open_MaskEdit(TStringGrid* grid, TGridMaskEdit* editor, const QString& initial) {
+    PlaceEditor(editor, grid);
+    editor->SetTextFromProgram(initial.isEmpty() ? grid->Cell(grid->Col(), grid->Row()) : initial);
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->selectAll();
+}
+
+void TForm2::SG_Open_ComboBox(TStringGrid* grid, TGridComboBox* editor) {
+    PlaceEditor(editor, grid);
+    editor->SetItemHeight(grid->RowHeight());
+    const QString text = grid->Cell(grid->Col(), grid->Row());
+    int selected = -1;
+    for (int i = 0; i < editor->count(); ++i)
+        if (editor->itemText(i) == text) {
+            selected = i;
+            break;
+        }
+    editor->setCurrentIndex(selected);
+    // One close-up is skipped until the list has dropped down for this opening: a list that
+    // closes before it was ever seen drops down again, and the close-up after that ends the edit.
+    ComboCloseUpSkips = 1;
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->showPopup();
+    if (editor->PopupShown())
+        --ComboCloseUpSkips;
+}
+
+void TForm2::SG_CB_CloseUp(TGridComboBox* combo) {
+    if (ComboCloseUpSkips > 0) {
+        --ComboCloseUpSkips;
+        combo->showPopup();
+        return;
+    }
+    if (ExplanationHint)
+        ExplanationHint->hide();
+    if (OpenEditor == combo)
+        CloseGridEditor(true);
+}
+
+void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemRect) {
+    const QString explanation = TGridComboBox::ItemExplanation(combo->itemText(index))
+                                    .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (explanation.isEmpty())
+        return;
+    if (!ExplanationHint) {
+        ExplanationHint = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        ExplanationHint->setObjectName(QStringLiteral("ExplanationHint"));
+        ExplanationHint->setForegroundRole(QPalette::ToolTipText);
+        ExplanationHint->setBackgroundRole(QPalette::ToolTipBase);
+        ExplanationHint->setAutoFillBackground(true);
+        ExplanationHint->setFrameShape(QFrame::Box);
+        ExplanationHint->setWordWrap(true);
+        ExplanationHint->setTextFormat(Qt::PlainText);
+        ExplanationHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    // Fitted to the text within four list widths, just right of the open list, level with the
+    // focused item.
+    const QRect fitted = ExplanationHint->fontMetrics().boundingRect(
+        QRect(0, 0, 4 * combo->width(), 10000), Qt::TextWordWrap, explanation);
+    const QWidget* popup = combo->view()->window();
+    const int left =
+        std::max(combo->mapToGlobal(QPoint(combo->width(), 0)).x(), popup->geometry().right() + 1);
+    ExplanationHint->setText(explanation);
+    ExplanationHint->setGeometry(left, itemRect.top(), fitted.width() + 6, fitted.height() + 2);
+    ExplanationHint->show();
+    ExplanationHint->raise();
+}
+
+void TForm2::SG_Open_CheckListBox(TStringGrid* grid, TGridCheckList* editor) {
+    PlaceEditor(editor, grid);
+    QWidget* page = editor->parentWidget();
+    const QRect cell = editor->geometry();
+    int height = editor->count() * editor->ItemHeight() + 4;
+    const int half = (page->height() - cell.height()) / 2;
+    if (height > half) {
+        height = half;
+        editor->SetTwoColumns();
+    }
+    QRect area(cell.topLeft(), QSize(cell.width(), height));
+    if (area.bottom() > page->height() - 1)
+        area.moveBottom(cell.bottom() + 1);
+    editor->setGeometry(area);
+    Set_CheckListBox(grid->Cell(grid->Col(), grid->Row()), QStringLiteral(","), editor,
+                     QStringLiteral("-"));
+    editor->setCurrentRow(0);
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm2::Set_CheckListBox(const QString& text, const QString& itemSeparator, QListWidget* list,
+                              const QString& rangeSeparator) {
+    const int count = list->count();
+    for (int i = 0; i < count; ++i)
+        list->item(i)->setCheckState(Qt::Unchecked);
+    auto check = [&](int n) {
+        if (n >= 1 && n <= count)
+            list->item(n - 1)->setCheckState(Qt::Checked);
+    };
+    QString rest = text + itemSeparator;
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf(itemSeparator);
+        const QString part = rest.left(end);
+        if (part.isEmpty())
+            break;
+        const qsizetype range = part.indexOf(rangeSeparator);
+        if (range >= 0) {
+            const int first = part.left(range).trimmed().toInt();
+            const int last = part.mid(range + rangeSeparator.size()).trimmed().toInt();
+            for (int n = std::max(first, 1); n <= std::min(last, count); ++n)
+                check(n);
+        } else {
+            check(part.trimmed().toInt());
+        }
+        rest.remove(0, end + itemSeparator.size());
+    }
+}
+
+std::uint32_t TForm2::CheckedParts(const TGridCheckList* list) const {
+    std::uint32_t parts = 0;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->Checked(i))
+            parts |= PartBit(i + 1);
+    return parts;
+}
+
+void TForm2::CloseGridEditor(bool focusGrid) {
+    QWidget* editor = OpenEditor;
+    if (!editor)
+        return;
+    // Cleared first: the focus moves below must not end the same edit a second time.
+    OpenEditor = nullptr;
+    EditWatch->SetArmed(false);
+    if (ExplanationHint)
+        ExplanationHint->hide();
+    TStringGrid* grid = nullptr;
+    if (auto* edit = qobject_cast<TGridMaskEdit*>(editor))
+        grid = edit->Grid();
+    else if (auto* combo = qobject_cast<TGridComboBox*>(editor))
+        grid = combo->Grid();
+    else if (auto* list = qobject_cast<TGridCheckList*>(editor))
+        grid = list->Grid();
+    if (focusGrid && grid)
+        grid->setFocus(Qt::OtherFocusReason);
+    if (const auto exit = EditorExits.value(editor))
+        exit(OpenRow);
+    editor->hide();
+    if (auto* combo = qobject_cast<TGridComboBox*>(editor); combo && combo->PopupShown())
+        combo->hidePopup();
+}
+
+} // namespace zanor

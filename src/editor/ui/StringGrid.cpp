@@ -1,0 +1,264 @@
+#include "editor/ui/StringGrid.h"
+
+#include "editor/ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+namespace zanor {
+namespace {
+
+// The owner's painter paints every data cell whole, so the default painting is skipped:
+// painting each cell twice would double the cost of a repaint for nothing seen.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), Grid(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        Grid->PaintCell(*painter, index.column() + 1, index.row() + 1, option.rect);
+    }
+
+private:
+    TStringGrid* Grid;
+};
+
+// The number column takes the row colours too.
+class NumberHeader : public QHeaderView {
+public:
+    explicit NumberHeader(TStringGrid* grid) : QHeaderView(Qt::Vertical, grid), Grid(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        const QRect cell = rect.adjusted(0, 0, -1, -1);
+        Grid->PaintCell(*painter, 0, logicalIndex + 1, cell);
+        painter->save();
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    TStringGrid* Grid;
+};
+
+} // namespace
+
+TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
+    : QTableWidget(rowCount - 1, colCount - 1, parent), Cols(colCount), Rows(rowCount),
+      Editors(static_cast<std::size_t>(colCount)),
+      EditorLists(static_cast<std::size_t>(colCount), false),
+      Objects(static_cast<std::size_t>(colCount * rowCount), nullptr) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setShowGrid(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setItemDelegate(new CellDelegate(this));
+    setVerticalHeader(new NumberHeader(this));
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->setMinimumSectionSize(1);
+    }
+    horizontalHeader()->setStretchLastSection(false);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    for (int r = 0; r < rowCount - 1; ++r) {
+        for (int c = 0; c < colCount - 1; ++c)
+            setItem(r, c, new QTableWidgetItem);
+        setVerticalHeaderItem(r, new QTableWidgetItem);
+    }
+    for (int c = 0; c < colCount - 1; ++c)
+        setHorizontalHeaderItem(c, new QTableWidgetItem);
+    // The corner cell shows its text like a title.
+    Corner = findChild<QAbstractButton*>();
+    if (Corner)
+        Corner->installEventFilter(this);
+    connect(this, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col, int, int) { emit GridCellSelected(col + 1, row + 1); });
+}
+
+QString TStringGrid::Cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= Cols || row >= Rows)
+        return {};
+    if (row == 0 && col == 0)
+        return CornerText;
+    if (row == 0)
+        return horizontalHeaderItem(col - 1)->text();
+    if (col == 0)
+        return verticalHeaderItem(row - 1)->text();
+    return item(row - 1, col - 1)->text();
+}
+
+void TStringGrid::SetCell(int col, int row, const QString& text) {
+    if (col < 0 || row < 0 || col >= Cols || row >= Rows)
+        return;
+    if (row == 0 && col == 0) {
+        CornerText = text;
+        if (Corner)
+            Corner->update();
+    } else if (row == 0) {
+        horizontalHeaderItem(col - 1)->setText(text);
+    } else if (col == 0) {
+        verticalHeaderItem(row - 1)->setText(text);
+    } else {
+        item(row - 1, col - 1)->setText(text);
+    }
+}
+
+void TStringGrid::RepaintRow(int row) {
+    if (row < 1 || row >= Rows)
+        return;
+    const int top = rowViewportPosition(row - 1);
+    viewport()->update(QRect(0, top, viewport()->width(), rowHeight(row - 1)));
+    verticalHeader()->viewport()->update();
+}
+
+void TStringGrid::SetColWidth(int col, int width) {
+    if (col == 0)
+        verticalHeader()->setFixedWidth(width);
+    else if (col > 0 && col < Cols)
+        setColumnWidth(col - 1, width);
+}
+
+int TStringGrid::ColWidth(int col) const {
+    if (col == 0)
+        return verticalHeader()->width();
+    return columnWidth(col - 1);
+}
+
+void TStringGrid::SetRowHeight(int height) {
+    RowPixels = height;
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
+}
+
+int TStringGrid::Col() const {
+    return currentColumn() + 1;
+}
+
+int TStringGrid::Row() const {
+    return currentRow() + 1;
+}
+
+void TStringGrid::SetCurrentGridCell(int col, int row) {
+    if (col >= 1 && col < Cols && row >= 1 && row < Rows)
+        setCurrentCell(row - 1, col - 1);
+}
+
+QRect TStringGrid::GridCellRect(int col, int row) const {
+    const QRect r = visualRect(model()->index(row - 1, col - 1));
+    return r.translated(viewport()->geometry().topLeft());
+}
+
+QPoint TStringGrid::GridCellAt(const QPoint& viewportPos) const {
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return {-1, -1};
+    return {index.column() + 1, index.row() + 1};
+}
+
+void TStringGrid::SetColumnEditor(int col, QObject* editor) {
+    Editors[col] = {editor};
+    EditorLists[col] = false;
+    model()->setHeaderData(col - 1, Qt::Horizontal, QVariant::fromValue(editor),
+                           TForm2::kColumnEditorRole);
+}
+
+void TStringGrid::AddColumnEditor(int col, QObject* editor) {
+    Editors[col].append(editor);
+    EditorLists[col] = true;
+    model()->setHeaderData(col - 1, Qt::Horizontal, QVariant::fromValue(Editors[col]),
+                           TForm2::kColumnEditorRole);
+}
+
+QObjectList TStringGrid::ColumnEditors(int col) const {
+    return col >= 0 && col < Cols ? Editors[col] : QObjectList{};
+}
+
+bool TStringGrid::ColumnHasList(int col) const {
+    return col >= 0 && col < Cols && EditorLists[col];
+}
+
+QObject* TStringGrid::CellObject(int col, int row) const {
+    if (col < 0 || row < 0 || col >= Cols || row >= Rows)
+        return nullptr;
+    return Objects[static_cast<std::size_t>(row * Cols + col)];
+}
+
+void TStringGrid::SetCellObject(int col, int row, QObject* object) {
+    if (col >= 0 && row >= 0 && col < Cols && row < Rows)
+        Objects[static_cast<std::size_t>(row * Cols + col)] = object;
+}
+
+void TStringGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect) const {
+    const bool focusedCell = col > 0 && hasFocus() && Col() == col && Row() == row;
+    const QString text = Cell(col, row);
+    painter.save();
+    if (Painter) {
+        Painter(painter, col, row, rect, text, focusedCell);
+    } else {
+        painter.fillRect(rect, palette().color(col == 0 ? QPalette::Button : QPalette::Base));
+        painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    painter.restore();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        emit OpenRequested();
+        return;
+    default:
+        QTableWidget::keyPressEvent(event);
+    }
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        emit OpenRequested();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    viewport()->update(); // the current cell turns light yellow
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Corner && event->type() == QEvent::Paint) {
+        QStylePainter painter(Corner);
+        QStyleOptionHeader option;
+        option.initFrom(Corner);
+        option.rect = Corner->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.text = CornerText;
+        option.textAlignment = Qt::AlignCenter;
+        painter.drawControl(QStyle::CE_Header, option);
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+} // namespace zanor
