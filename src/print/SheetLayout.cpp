@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zanor {
 
@@ -59,8 +60,9 @@ constexpr std::string_view kExitTitle =
     "Задержки на выход разделов (секунды):                                         ";
 constexpr std::string_view kExitHead = "№  Выход ";
 constexpr std::string_view kLoopsTitle = "Шлейфы:";
+// The partition and name heads stand one character right of their column lines, not on them.
 constexpr std::string_view kLoopsHead =
-    "№  Режим                              Раздел  Псевдоним                       ";
+    "№  Режим                               Раздел  Псевдоним                      ";
 constexpr std::string_view kRelaysTitle = "Реле:";
 constexpr std::string_view kRelaysHead =
     "№ Режим               Время   Разделы                                         ";
@@ -69,6 +71,11 @@ constexpr std::string_view kKeysTitle =
 constexpr std::string_view kKeysHead =
     "№   Псевдоним  Тип        Код ключа    Разделы                                ";
 constexpr std::string_view kSignature = "Подпись:           /                    /";
+
+// Exit delays: eight columns of 10.1 characters; the block reaches the line that closes the
+// last one, so its head and a three-digit delay stay inside the frame.
+constexpr double kExitColumnPitch = 10.1;
+constexpr double kExitLastColumnEnd = kExitColumnPitch * 7 + 9;
 
 // Heights and gaps of the blocks, in lines.
 constexpr int kAlarmRows = 10;
@@ -93,12 +100,17 @@ int ScaledUnits(double factor, int units) {
     return static_cast<int>(whole);
 }
 
-std::string Quoted(const std::string& cp1251) {
-    return "\"" + Cp1251ToUtf8(cp1251) + "\"";
-}
-
 std::string Num(int value) {
     return std::to_string(value);
+}
+
+// Byte offsets where the UTF-8 characters of `text` end.
+std::vector<std::size_t> CharacterEnds(std::string_view text) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= text.size(); ++i)
+        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ends.push_back(i);
+    return ends;
 }
 
 class SheetPainter {
@@ -108,8 +120,33 @@ public:
     int Width(std::string_view text, TextStyle style) {
         return m_.UnitsX(canvas_.TextWidth(text, style));
     }
+    int PixelWidth(std::string_view text, TextStyle style) {
+        return canvas_.TextWidth(text, style);
+    }
     // x positions given in character widths.
     int Cx(double chars) const { return ScaledUnits(chars, m_.C); }
+
+    // Pixels a text drawn at unit x may take before the 2-pixel line at unit `limit`.
+    int Room(int x, int limit) const { return m_.PixelX(limit) - 1 - m_.PixelX(x); }
+
+    // The longest head of `text`, in whole characters, that is at most `room` pixels wide.
+    std::string Fit(std::string_view text, TextStyle style, int room) {
+        if (canvas_.TextWidth(text, style) <= room)
+            return std::string(text);
+        // Widths grow with every character: search the count that still fits.
+        const std::vector<std::size_t> ends = CharacterEnds(text);
+        std::size_t lo = 0, hi = ends.size(); // lo fits, hi does not
+        while (hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (canvas_.TextWidth(text.substr(0, ends[mid - 1]), style) <= room)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        std::string head(text.substr(0, lo == 0 ? 0 : ends[lo - 1]));
+        head.erase(head.find_last_not_of(' ') + 1); // a cut between words drops the blank
+        return head;
+    }
 
     void Text(int x, int bottom, std::string_view text, TextStyle style) {
         canvas_.DrawText(m_.PixelX(x), m_.PixelY(bottom), text, style);
@@ -143,7 +180,7 @@ struct BlockWidths {
 BlockWidths MeasureBlocks(SheetPainter& p) {
     return {p.Width(kAlarmTitle, Bold),
             p.Width(kCommonTitle, Bold),
-            ScaledUnits(8.64, p.Width(kExitHead, Bold)),
+            std::max(ScaledUnits(8.64, p.Width(kExitHead, Bold)), p.Cx(kExitLastColumnEnd)),
             p.Width(kLoopsHead, Bold),
             p.Width(kRelaysHead, Bold),
             p.Width(kKeysHead, Bold)};
@@ -158,6 +195,16 @@ public:
 
     void Cell(int row, double xChars, std::string_view text, TextStyle style) {
         p_.Text(x0_ + p_.Cx(xChars), Bottom(row), text, style);
+    }
+    // A cell that ends before the line at `endChars` (or the block's right edge when it is
+    // negative): a longer text is cut there, keeping `suffix` whole after it.
+    void FitCell(int row, double xChars, double endChars, std::string_view text, TextStyle style,
+                 std::string_view suffix = {}) {
+        const int x = x0_ + p_.Cx(xChars);
+        const int end = endChars < 0 ? x0_ + w_ : x0_ + p_.Cx(endChars);
+        const int room = p_.Room(x, end) - (suffix.empty() ? 0 : p_.PixelWidth(suffix, style));
+        p_.Text(x, Bottom(row), p_.Fit(text, style, std::max(room, 0)) + std::string(suffix),
+                style);
     }
     void TitleRule() { p_.Line(x0_ + 2, Bottom(1), x0_ + w_ - 2, Bottom(1), 4); }
     void RuleUnder(int row) { p_.Line(x0_, Bottom(row), x0_ + w_ - 2, Bottom(row), 2); }
@@ -228,17 +275,22 @@ private:
 
     void SheetTitle(int y0) { p_.Text(0, y0, kSheetTitle, BoldUnderline); }
 
+    // A text of the file in double quotes, cut at the sheet's right edge before the closing one.
+    static void QuotedCell(Block& b, int row, double xChars, const std::string& cp1251) {
+        b.FitCell(row, xChars, -1, "\"" + Cp1251ToUtf8(cp1251), Bold, "\"");
+    }
+
     void FileKey(int y0) {
-        Block b(p_, 0, y0, 0);
+        Block b(p_, 0, y0, w_.Sheet(m_));
         b.Cell(1, 0, "Ключ шифрования файла :", Regular);
-        b.Cell(1, 23, Quoted(cfg_.GetFileKey(1)), Bold);
+        QuotedCell(b, 1, 23, cfg_.GetFileKey(1));
     }
 
     void DeviceAndPassword(int y0) {
-        Block b(p_, 0, y0, 0);
+        Block b(p_, 0, y0, w_.Sheet(m_));
         b.Cell(1, 0, "Тип устройства:ЗАНОР ВЕЛМОР 18кГц 16", BoldUnderline);
         b.Cell(2, 0, "Пароль доступа:", Regular);
-        b.Cell(2, 16, Quoted(cfg_.GetPasswordCommand()), Bold);
+        QuotedCell(b, 2, 16, cfg_.GetPasswordCommand());
     }
 
     void Alarm(int y0) {
@@ -268,7 +320,7 @@ private:
             if (!labels[i].empty())
                 b.Cell(row, 0, labels[i], Regular);
             if (!values[i].empty())
-                b.Cell(row, 29, values[i], Bold);
+                b.FitCell(row, 29, -1, values[i], Bold);
             b.RuleUnder(row);
         }
         b.ColumnLine(28, 1, 8);
@@ -282,10 +334,10 @@ private:
         b.Cell(1, 0, kCommonTitle, Bold);
         b.TitleRule();
         b.Cell(2, 0, "Ведение LOG-файла     ", Regular);
-        b.Cell(2, 25, cfg_.GetLogEnable() ? "ВКЛЮЧЕНО" : "выключено", Bold);
+        b.FitCell(2, 25, -1, cfg_.GetLogEnable() ? "ВКЛЮЧЕНО" : "выключено", Bold);
         b.RuleUnder(2);
         b.Cell(3, 0, "Двойное снятие        ", Regular);
-        b.Cell(3, 25, cfg_.GetKeyDisarm() ? "ВКЛЮЧЕНО" : "выключено", Bold);
+        b.FitCell(3, 25, -1, cfg_.GetKeyDisarm() ? "ВКЛЮЧЕНО" : "выключено", Bold);
         b.ColumnLine(23, 1, 4, 0);
         b.FrameRows(1, 4);
     }
@@ -298,17 +350,19 @@ private:
         b.RuleUnder(2);
         b.RuleUnder(3);
         for (int j = 0; j < 8; ++j) {
-            b.Cell(2, 10.1 * j + 0.25, kExitHead, Bold);
+            const double column = kExitColumnPitch * j;
+            const double end = j < 7 ? column + 9 : -1;
+            b.Cell(2, column + 0.25, kExitHead, Bold);
             for (int half = 0; half < 2; ++half) {
                 const int part = 2 * j + 1 + half;
-                b.Cell(3 + half, 10.1 * j + 0.25, Num(part), Regular);
-                b.Cell(3 + half, 10.1 * j + 4.25, Num(cfg_.GetPartDelay(part)), Regular);
+                b.FitCell(3 + half, column + 0.25, column + 2.5, Num(part), Regular);
+                b.FitCell(3 + half, column + 4.25, end, Num(cfg_.GetPartDelay(part)), Regular);
             }
         }
         for (int j = 0; j < 8; ++j)
-            b.ColumnLine(10.1 * j + 2.5, 1, 4);
+            b.ColumnLine(kExitColumnPitch * j + 2.5, 1, 4);
         for (int j = 0; j < 7; ++j)
-            b.ColumnLine(10.1 * j + 9, 1, 4);
+            b.ColumnLine(kExitColumnPitch * j + 9, 1, 4);
         b.FrameRows(1, 4);
     }
 
@@ -323,14 +377,14 @@ private:
             const int row = loop + 2;
             b.RuleUnder(row - 1);
             const int type = cfg_.GetShleifType(loop);
-            std::string typeText(CaptionName(cfg_.GetShleifTypeName(loop)));
-            if (type == 1 || type == 16)
-                typeText += "(" + Num(cfg_.GetShleifDelay(loop)) + "сек.)";
-            b.Cell(row, 0.25, Num(loop), Regular);
-            b.Cell(row, 3, typeText, Bold);
+            // A long type name gives way to the delay, which the installer signs for.
+            const std::string delay =
+                type == 1 || type == 16 ? "(" + Num(cfg_.GetShleifDelay(loop)) + "сек.)" : "";
+            b.FitCell(row, 0.25, 2.5, Num(loop), Regular);
+            b.FitCell(row, 3, 38.5, CaptionName(cfg_.GetShleifTypeName(loop)), Bold, delay);
             if (type != 14)
-                b.Cell(row, 41, Num(cfg_.GetShleifPart(loop)), Bold);
-            b.Cell(row, 47, Cp1251ToUtf8(cfg_.GetShleifName(loop)), Bold);
+                b.FitCell(row, 41, 46.5, Num(cfg_.GetShleifPart(loop)), Bold);
+            b.FitCell(row, 47, -1, Cp1251ToUtf8(cfg_.GetShleifName(loop)), Bold);
         }
         for (double x : {2.5, 38.5, 46.5})
             b.ColumnLine(x, 1, 18);
@@ -351,11 +405,11 @@ private:
             const int row = relay + 2;
             b.RuleUnder(row - 1);
             const int mode = cfg_.GetReleType(relay);
-            b.Cell(row, 0.25, Num(relay), Regular);
-            b.Cell(row, 2, CaptionName(cfg_.GetReleTypeName(relay)), Bold);
+            b.FitCell(row, 0.25, 1.5, Num(relay), Regular);
+            b.FitCell(row, 2, 21.5, CaptionName(cfg_.GetReleTypeName(relay)), Bold);
             if (mode != 0 && mode != 10)
-                b.Cell(row, 22, Num(cfg_.GetReleDelay(relay)) + " сек.", Bold);
-            b.Cell(row, 30, PartsToText(cfg_.GetReleParts(relay)), Bold);
+                b.FitCell(row, 22, 29.5, Num(cfg_.GetReleDelay(relay)) + " сек.", Bold);
+            b.FitCell(row, 30, -1, PartsToText(cfg_.GetReleParts(relay)), Bold);
         }
         for (double x : {1.5, 21.5, 29.5})
             b.ColumnLine(x, 1, 6);
@@ -366,9 +420,11 @@ private:
         b.Cell(7, 62, cfg_.GetReleTamper() ? "Вкл" : "Выкл", Bold);
     }
 
+    // The key's partitions 1..16; a list read from a file may set higher bits, which name no
+    // partition (the key table leaves them out too).
     static std::string KeyPartsText(TPartsSet set) {
         TNumbersSet numbers{};
-        for (int n = 1; n <= 31; ++n)
+        for (int n = 1; n <= kPartCount; ++n)
             numbers[n] = (set & PartBit(n)) != 0;
         return NumbersToText(numbers);
     }
@@ -400,11 +456,11 @@ private:
                 char number[16];
                 std::snprintf(number, sizeof number, "%03d", key);
                 b.RuleUnder(row - 1);
-                b.Cell(row, 0.25, number, Regular);
-                b.Cell(row, 4, Cp1251ToUtf8(cfg_.GetKeyName(key)), Bold);
-                b.Cell(row, 15, UserTypePrintName(cfg_.GetKeyType(key)), Bold);
-                b.Cell(row, 26, Cp1251ToUtf8(cfg_.GetKeyCode(key)), Bold);
-                b.Cell(row, 39, KeyPartsText(cfg_.GetKeyParts(key)), Bold);
+                b.FitCell(row, 0.25, 3.5, number, Regular);
+                b.FitCell(row, 4, 14.5, Cp1251ToUtf8(cfg_.GetKeyName(key)), Bold);
+                b.FitCell(row, 15, 25.5, UserTypePrintName(cfg_.GetKeyType(key)), Bold);
+                b.FitCell(row, 26, 38.5, Cp1251ToUtf8(cfg_.GetKeyCode(key)), Bold);
+                b.FitCell(row, 39, -1, KeyPartsText(cfg_.GetKeyParts(key)), Bold);
             }
             for (double x : {3.5, 14.5, 25.5, 38.5})
                 b.ColumnLine(x, 0, rows + 1);

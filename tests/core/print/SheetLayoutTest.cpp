@@ -349,12 +349,13 @@ TEST(SheetLayout, TableBlocksColumnLinesShadingAndFrames) {
     EXPECT_THAT(common.rules, ElementsAre(B{197, 65, 388, 65}, B{195, 75, 388, 75}));
     EXPECT_THAT(common.rulePens, ElementsAre(4, 2));
 
-    // Exit delays: W = 8.64 x 45 = 388.8 -> 389, narrower than the eighth column (x 355).
+    // Exit delays: 8.64 x 45 = 388.8 would end inside the eighth column (x 355 to 9 C further);
+    // the block reaches the line that closes it, 79.7 C = 398.5 -> 398.
     const Geometry exit = GeometryIn(c, 160, 215);
-    EXPECT_THAT(exit.fills, ElementsAre(B{0, 180, 389, 190}));
-    EXPECT_THAT(exit.frames, ElementsAre(B{0, 170, 389, 200}));
+    EXPECT_THAT(exit.fills, ElementsAre(B{0, 180, 398, 190}));
+    EXPECT_THAT(exit.frames, ElementsAre(B{0, 170, 398, 200}));
     EXPECT_THAT(exit.rules,
-                ElementsAre(B{2, 170, 387, 170}, B{0, 180, 387, 180}, B{0, 190, 387, 190}));
+                ElementsAre(B{2, 170, 396, 170}, B{0, 180, 396, 180}, B{0, 190, 396, 190}));
     std::vector<B> exitColumns;
     // clang-format off
     for (int x : {12, 63, 114, 164, 214, 265, 316, 366,  // 10.1 j + 2.5
@@ -469,7 +470,7 @@ TEST(SheetLayout, PagesTheSheetCannotUseAreRefusedBeforeDrawing) {
     const Case cases[] = {
         {400, 60,  SheetStatus::PageTooShort,  60,  191}, // not even one key row below the heading
         {400, 190, SheetStatus::PageTooShort,  190, 191}, // the loops block (19 L) would not fit
-        {389, 800, SheetStatus::PageTooNarrow, 389, 390}, // 78 C
+        {397, 800, SheetStatus::PageTooNarrow, 397, 398}, // the exit delays' 79.7 C
         {400, 191, SheetStatus::Ok,            0,   0},
     };
     // clang-format on
@@ -549,7 +550,7 @@ TEST(SheetCells, ValuesAsTheSheetShowsThem) {
         {245, "1 | не используется | 1"},
         {255, "2 | ПАТРУЛЬ | Обход"},
         {265, "3 | охранный с задержкой(90сек.) | 1"},
-        {275, "4 | охранный с фиксированной задержкой(30сек.) | 1"},
+        {275, "4 | охранный с фиксированной за(30сек.) | 1"}, // cut at its column line
         {285, "5 | охранный без задержки | 16"},
         {405, "Число повторов тревог: | Все тревоги"},
         {440, "1 | СИРЕНА-1(охрана) | 90 сек. | 1"},
@@ -558,7 +559,7 @@ TEST(SheetCells, ValuesAsTheSheetShowsThem) {
         {470, "4 | ЗАМОК | 2"},
         {480, "Реле при нарушении КТС: | Выкл | Реле при нарушении тампера: | Вкл"},
         {515, "001 | Управление | 1"},
-        {575, "007 | Office | Принуждение | 00001A2B3C4D | 1,2,3,5"},
+        {575, "007 | Office | Принуждени | 00001A2B3C4D | 1,2,3,5"},
         {585, "008 | Обход | Патруль | ************ | 1"},
         {595, "009 | Управление"},
     };
@@ -586,6 +587,192 @@ TEST(SheetCells, RepeatCountAndQuotedTexts) {
     EXPECT_EQ(TextLine(c, 1, 405), "Число повторов тревог: | 3");
     EXPECT_EQ(TextLine(c, 1, 20), "Ключ шифрования файла : | \"Ключ 1\"");
     EXPECT_EQ(TextLine(c, 1, 45), "Пароль доступа: | \"12345\"");
+}
+
+// A configuration that fills every cell of the sheet to the brim: every loop type code, the
+// longest delays and times, texts longer than any column, partitions and bits beyond them.
+T_Command_DEVICE BrimFull(std::initializer_list<std::int32_t> relayModes) {
+    T_Command_DEVICE cfg;
+    const std::string wide(300, '\xD8'); // "Ш", 300 times
+    cfg.SetFileKey(1, wide);
+    cfg.SetPasswordCommand(wide);
+    cfg.SetExtIndicTime(999);
+    cfg.SetExtIndicPart(16);
+    cfg.SetSirenTime(999);
+    cfg.SetAlarmRepeat(9);
+    for (int part = 1; part <= kPartCount; ++part)
+        cfg.SetPartDelay(part, 180);
+    for (int loop = 1; loop <= kLoopCount; ++loop) {
+        cfg.SetShleifType(loop, loop); // 1..16: every type, 13 without a caption
+        cfg.SetShleifDelay(loop, 180);
+        cfg.SetShleifPart(loop, 16);
+        cfg.SetShleifName(loop, wide);
+    }
+    int relay = 1;
+    for (std::int32_t mode : relayModes) {
+        cfg.SetReleType(relay, mode);
+        cfg.SetReleDelay(relay, 999);
+        cfg.SetReleParts(relay, 0x5555 << 1); // 1,3,5,...,15: no ranges to shorten it
+        ++relay;
+    }
+    for (int key = 1; key <= kKeyCount; ++key) {
+        cfg.SetKeyName(key, wide);
+        cfg.SetKeyType(key, key % 3);
+        cfg.SetKeyCode(key, std::string(40, 'F'));
+        cfg.SetKeyParts(key, 0xFFFFFFFFu); // bits 17..31 name no partition
+    }
+    return cfg;
+}
+
+struct Span {
+    int page, x1, x2, top, bottom;
+};
+
+// Each non-blank character of every text, measured with the canvas's own widths.
+std::vector<std::pair<Span, std::string>> Glyphs(RecordingCanvas& c) {
+    std::vector<std::pair<Span, std::string>> out;
+    for (const DrawOp& op : c.ops) {
+        if (op.kind != DrawOp::Text)
+            continue;
+        std::size_t start = 0;
+        while (start < op.text.size()) {
+            std::size_t end = start + 1;
+            while (end < op.text.size() && (static_cast<unsigned char>(op.text[end]) & 0xC0) == 0x80)
+                ++end;
+            if (op.text[start] != ' ') {
+                const int x1 = op.x1 + c.TextWidth(op.text.substr(0, start), op.style);
+                const int x2 = op.x1 + c.TextWidth(op.text.substr(0, end), op.style);
+                out.push_back({{op.page, x1, x2, op.y1 - c.TextHeight(op.text, op.style), op.y1},
+                               op.text});
+            }
+            start = end;
+        }
+    }
+    return out;
+}
+
+// Every vertical line of the sheet: column lines and the sides of the frames.
+std::vector<Span> VerticalLines(const RecordingCanvas& c) {
+    std::vector<Span> out;
+    for (const DrawOp& op : c.ops) {
+        if (op.kind == DrawOp::Line && op.x1 == op.x2)
+            out.push_back({op.page, op.x1, op.x1, std::min(op.y1, op.y2), std::max(op.y1, op.y2)});
+        if (op.kind == DrawOp::Frame)
+            for (int x : {op.x1, op.x2})
+                out.push_back({op.page, x, x, op.y1, op.y2});
+    }
+    return out;
+}
+
+// No column line or frame side runs through a character of a text in its row, no character
+// reaches past the widest frame (the signature line alone is placed from the page's edge), and
+// no character overprints one of another text.
+void ExpectNoTextCrossesALine(RecordingCanvas& c) {
+    const auto glyphs = Glyphs(c);
+    const auto lines = VerticalLines(c);
+    int sheetRight = 0;
+    for (const Span& line : lines)
+        sheetRight = std::max(sheetRight, line.x1);
+    std::map<std::pair<int, int>, std::vector<const std::pair<Span, std::string>*>> rows;
+    for (const auto& glyph : glyphs) {
+        const auto& [g, text] = glyph;
+        rows[{g.page, g.bottom}].push_back(&glyph);
+        if (!text.starts_with("Подпись:")) {
+            EXPECT_LE(g.x2, sheetRight) << "past the sheet's right edge: " << text;
+        }
+        for (const Span& line : lines) {
+            if (line.page == g.page && line.top < g.bottom && line.bottom > g.top) {
+                EXPECT_FALSE(g.x1 < line.x1 && line.x1 < g.x2)
+                    << "line at " << line.x1 << " crosses \"" << text << "\" at " << g.x1 << ".."
+                    << g.x2 << ", page " << g.page << " y " << g.bottom;
+            }
+        }
+    }
+    for (auto& [at, row] : rows) {
+        std::sort(row.begin(), row.end(),
+                  [](const auto* a, const auto* b) { return a->first.x1 < b->first.x1; });
+        for (std::size_t i = 1; i < row.size(); ++i)
+            EXPECT_LE(row[i - 1]->first.x2, row[i]->first.x1)
+                << "\"" << row[i - 1]->second << "\" overprints \"" << row[i]->second
+                << "\", page " << at.first << " y " << at.second;
+    }
+}
+
+TEST(SheetColumns, NoTextCrossesAColumnLineWhateverTheConfigurationHolds) {
+    struct Device {
+        const char* what;
+        CanvasGeometry geometry;
+        int charWidth, lineHeight;
+    };
+    // The sheet's font at 11 points is 0.6 em wide, 22.92 units, which C rounds to 23: the
+    // text drifts left of the column lines placed in whole units, the more the further right.
+    // clang-format off
+    const Device devices[] = {
+        {"one pixel a unit",     {600 + 2 * kOffX, 1600 + 2 * kOffY, kOffX, kOffY, 250, 250}, 5,   10},
+        {"A4 at 600 dpi",        {4960, 7016, 100, 100, 600, 600},                            55,  104},
+        {"A4 at 1200 dpi",       {9920, 14032, 0, 0, 1200, 1200},                             110, 208},
+    };
+    // clang-format on
+    const std::vector<std::vector<std::int32_t>> relaySets = {
+        {0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 1}};
+    for (const Device& d : devices)
+        for (const auto& modes : relaySets) {
+            SCOPED_TRACE(std::string(d.what) + ", relay modes from " + std::to_string(modes[0]));
+            RecordingCanvas c;
+            c.geometry = d.geometry;
+            c.charWidth = d.charWidth;
+            c.lineHeight = d.lineHeight;
+            T_Command_DEVICE cfg = BrimFull({modes[0], modes[1], modes[2], modes[3]});
+            ASSERT_EQ(Print(c, cfg).status, SheetStatus::Ok);
+            ExpectNoTextCrossesALine(c);
+        }
+    // The default configuration as well: its heads and fixed texts.
+    RecordingCanvas c = UnitCanvas(3000, 600);
+    ASSERT_EQ(Print(c).status, SheetStatus::Ok);
+    ExpectNoTextCrossesALine(c);
+}
+
+TEST(SheetColumns, LongTextsAreCutAtTheirColumnLine) {
+    RecordingCanvas c = UnitCanvas(3000);
+    T_Command_DEVICE cfg = BrimFull({4, 10, 0, 2});
+    cfg.SetKeyName(2, Cp("Склад"));   // short texts stay whole
+    cfg.SetKeyCode(2, "00001A2B3C4D");
+    cfg.SetKeyParts(2, PartBit(1) | PartBit(2) | PartBit(16) | PartBit(20) | PartBit(31));
+    cfg.SetShleifType(2, 2);
+    cfg.SetShleifName(2, Cp("Окно"));
+    ASSERT_EQ(Print(c, cfg).status, SheetStatus::Ok);
+    auto wide = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += "Ш";
+        return out;
+    };
+    // clang-format off
+    const std::pair<int, std::string> lines[] = {
+        // The quoted texts end with their quote at the sheet's right edge (79.7 C = 398).
+        {20,  "Ключ шифрования файла : | \"" + wide(54) + "\""},
+        {45,  "Пароль доступа: | \"" + wide(61) + "\""},
+        // The exit delays of the last column stay inside the frame.
+        {190, "1 | 180 | 3 | 180 | 5 | 180 | 7 | 180 | 9 | 180 | 11 | 180 | 13 | 180 | 15 | 180"},
+        // A loop type gives way to its delay; names end at the frame.
+        {245, "1 | охранный с задержкой(180сек.) | 16 | " + wide(30)},
+        {255, "2 | охранный без задержки | 16 | Окно"},
+        {265, "3 | охранный без задержки, с контролем | 16 | " + wide(30)},
+        {395, "16 | охранный с фиксированной з(180сек.) | 16 | " + wide(30)},
+        // A relay time is cut at its column line.
+        {440, "1 | СИРЕНА-1(охрана) | 999 сек | 1,3,5,7,9,11,13,15"},
+        {450, "2 | ЗАМОК | 1,3,5,7,9,11,13,15"},
+        // Key names, types and codes end at their lines (a name beside a type marker is held
+        // to nine characters already); partitions 17..31 are none.
+        {515, "001 | " + wide(9) + " | Принуждени | FFFFFFFFFFFF | 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"},
+        {535, "003 | " + wide(10) + " | Управление | FFFFFFFFFFFF | 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"},
+        {525, "002 | Склад | Патруль | 00001A2B3C4D | 1,2,16"},
+    };
+    // clang-format on
+    for (const auto& [y, expected] : lines) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(TextLine(c, 1, y), expected);
+    }
 }
 
 } // namespace
