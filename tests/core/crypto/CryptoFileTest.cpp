@@ -112,6 +112,8 @@ TEST(CryptoFileTest, CraftedFilesGiveTheirResultCodes) {
         {"alias changed",          flippedAlias,                    key,   R::Ok,        kText},
         {"signature case, blanks", with([&](auto& c) { c.signatureLine = Cp("  \tзанор вЕЛМОР 18КгЦ 16 "); }), key, R::Ok, kText},
         {"lone LF, long break run",with([](auto& c) { c.lineBreak = "\n\r\r\n\n"; }), key, R::Ok, kText},
+        {"lone CR",                with([](auto& c) { c.lineBreak = "\r"; }), key, R::Ok, kText},
+        {"CR CR",                  with([](auto& c) { c.lineBreak = "\r\r"; }), key, R::Ok, kText},
         {"empty file",             "",                              key,   R::Signature, ""},
         {"file of 12 bytes",       sig.substr(0, 12),               key,   R::Signature, ""},
         {"foreign signature",      with([&](auto& c) { c.signatureLine = Cp("ЗАНОР Велмор 18кГц 8"); }), key, R::Signature, ""},

@@ -152,6 +152,15 @@ TEST(DeviceConfig, LoopToPartitionKeepsGapsAndUsesFirstFreeSlot) {
     EXPECT_EQ(Slots(c, CMD_LOOP_PART, 1)[4], 5);
     EXPECT_EQ(Slots(c, CMD_LOOP_PART, 3), SlotsOf({}));
 
+    // The last loop leaves the last slot free and finds it again.
+    c.SetShleifPart(16, 2);
+    EXPECT_EQ(Slots(c, CMD_LOOP_PART, 1)[15], 0);
+    c.SetShleifPart(16, 1);
+    EXPECT_EQ(c.GetShleifPart(16), 1);
+    EXPECT_EQ(Slots(c, CMD_LOOP_PART, 1),
+              SlotsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(Slots(c, CMD_LOOP_PART, 2), SlotsOf({}));
+
     c.SetShleifPart(5, 0); // in no partition
     EXPECT_EQ(c.GetShleifPart(5), 0);
     for (int part = 1; part <= kPartCount; ++part)

@@ -81,6 +81,10 @@ TEST(RulesTest, EveryRangeRuleAtItsLimits) {
     const Set unused4 = [](T_Command_DEVICE& c, std::int32_t v) {
         c.SetReleDelay(4, v);
     };
+    const Set timed4 = [](T_Command_DEVICE& c, std::int32_t v) { // the last relay, mode 1
+        c.SetReleType(4, 1);
+        c.SetReleDelay(4, v);
+    };
     // clang-format off
     const Case cases[] = {
         {"ext indicator",   kRuleExtIndicTime, 0,  extIndic, 0,    false},
@@ -111,6 +115,9 @@ TEST(RulesTest, EveryRangeRuleAtItsLimits) {
         {"lock relay",      kRuleRelayTime,    4,  lock4,    0,    true},
         {"lock relay",      kRuleRelayTime,    4,  lock4,    5000, true},
         {"unused relay",    kRuleRelayTime,    4,  unused4,  0,    true},
+        {"timed relay 4",   kRuleRelayTime,    4,  timed4,   0,    false},
+        {"timed relay 4",   kRuleRelayTime,    4,  timed4,   999,  true},
+        {"timed relay 4",   kRuleRelayTime,    4,  timed4,   1000, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -186,6 +193,13 @@ TEST(RulesTest, TwoControlLoopsInOnePartitionReportTheLowerOne) {
 TEST(RulesTest, ControlLoopsInNoPartitionClashToo) {
     T_Command_DEVICE cfg = WithControlLoops({{2, 0}, {7, 0}});
     EXPECT_THAT(Listed(cfg), ElementsAre(std::pair(kRuleControlLoopTwice, 2)));
+}
+
+TEST(RulesTest, FirstAndLastLoopClashInOnePartition) {
+    T_Command_DEVICE cfg = WithControlLoops({{1, 16}, {16, 16}});
+    EXPECT_FALSE(Check_Shleif_Rule(cfg, 1));
+    EXPECT_TRUE(Check_Shleif_Rule(cfg, 16));
+    EXPECT_THAT(Listed(cfg), ElementsAre(std::pair(kRuleControlLoopTwice, 1)));
 }
 
 TEST(RulesTest, ControlLoopAndKeyUnlessEveryHolderIsPatrol) {

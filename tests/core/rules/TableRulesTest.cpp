@@ -66,6 +66,8 @@ TEST(LoopRulesTest, UnusedLoopInAPartitionLeavesItOnAnyChoice) {
     CommitLoopPart(cfg, 6, 2);
     CommitLoopPart(cfg, 6, 17); // not a partition: nothing happens
     EXPECT_EQ(cfg.GetShleifPart(6), 2);
+    CommitLoopPart(cfg, 6, 16); // the last partition is one
+    EXPECT_EQ(cfg.GetShleifPart(6), 16);
 }
 
 TEST(LoopRulesTest, UnloadBringsEveryLoopIntoLine) {

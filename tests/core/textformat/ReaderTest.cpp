@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace zanor {
@@ -20,6 +21,11 @@ struct ReadCase {
     const char* expected; // Show() of that record afterwards
 };
 
+// Failing cases read as their name and input, not as dumps of the records' bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name << " " << ::testing::PrintToString(std::string(c.text));
+}
+
 class ReaderTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReaderTable, Record) {
@@ -35,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReaderTable, ::testing::Values(
     ReadCase{"NumberOutOfRange",     "st-1000",          CMD_SIREN_TIME, 0, "90.0 [] [] {}"},
     ReadCase{"NumberMissing",        "st-",              CMD_SIREN_TIME, 0, "0.0 [] [] {}"},
     ReadCase{"NumberBeforePoint",    "st-.",             CMD_SIREN_TIME, 0, "0.0 [] [] {}"},
+    ReadCase{"NumberBeforeComma",    "st-,5",            CMD_SIREN_TIME, 0, "0.0 [] [] {}"},
+    ReadCase{"ItemNumberBeforeComma", "xo3-,",           CMD_EXIT_DELAY, 3, "0.0 [] [] {}"},
     ReadCase{"DashMissing",          "st 5",             CMD_SIREN_TIME, 0, "90.0 [] [] {}"},
     ReadCase{"NumberIsWord",         "st-abc",           CMD_SIREN_TIME, 0, "90.0 [] [] {}"},
     ReadCase{"SixDigitsIsWord",      "st-000005",        CMD_SIREN_TIME, 0, "90.0 [] [] {}"},
@@ -120,6 +128,10 @@ struct VersionCase {
     std::string text; // read as it stands, no line-end normalisation
     const char* version;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name << " " << ::testing::PrintToString(c.text);
+}
 
 class VersionTable : public ::testing::TestWithParam<VersionCase> {};
 
