@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <ostream>
 #include <string>
 
 namespace zanor {
@@ -55,6 +56,11 @@ struct LexCase {
     std::uint8_t mode;
     const char* expected;
 };
+
+// A failing case reads as its name and input, not as a dump of the record's bytes.
+void PrintTo(const LexCase& c, std::ostream* os) {
+    *os << c.name << " " << ::testing::PrintToString(c.text);
+}
 
 class LexerTable : public ::testing::TestWithParam<LexCase> {};
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace zanor {
@@ -61,6 +62,11 @@ struct FormatCase {
     int line;             // 1-based
     std::string expected; // without the fill
 };
+
+// A failing case reads as its name and line, not as a dump of the record's bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name << " (line " << c.line << ")";
+}
 
 class WriterTable : public ::testing::TestWithParam<FormatCase> {};
 
