@@ -1,9 +1,15 @@
 #include "TextTestUtil.h"
 
+#include "cli/CliRunner.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zanor {
 namespace {
@@ -165,6 +171,76 @@ TEST(BadInput, FiftyMegabytes) {
         text += chunk;
     const T_Command_DEVICE c = Load(text);
     ExpectSound(c);
+}
+
+// Files of every kind the reader may be handed; a FIFO must be refused without blocking.
+TEST(ReadConfigFile, RefusesWhatIsNotASmallRegularFile) {
+    clitest::TempDir dir;
+    const std::string small = dir.Write("small.ini", "st-5\r\n");
+    const std::string empty = dir.Write("empty.ini", "");
+    const std::string fifo = (dir.path() / "fifo.ini").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse files: no disk space, but a size at and just past the limit.
+    const std::string atLimit = dir.Write("at-limit.ini", "");
+    const std::string overLimit = dir.Write("over-limit.ini", "");
+    ASSERT_EQ(truncate(atLimit.c_str(), off_t(kConfigFileLimit)), 0);
+    ASSERT_EQ(truncate(overLimit.c_str(), off_t(kConfigFileLimit + 1)), 0);
+    const std::string link = (dir.path() / "link.ini").string();
+    std::filesystem::create_symlink(small, link);
+    const std::string linkToDevice = (dir.path() / "zero.ini").string();
+    std::filesystem::create_symlink("/dev/zero", linkToDevice);
+
+    struct Case {
+        std::string path;
+        FileReadStatus status;
+        int error;
+        std::size_t size;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {small,                             FileReadStatus::Ok,             0,       6},
+        {empty,                             FileReadStatus::Ok,             0,       0},
+        {link,                              FileReadStatus::Ok,             0,       6},
+        {atLimit,                           FileReadStatus::Ok,             0,       kConfigFileLimit},
+        {overLimit,                         FileReadStatus::TooLarge,       0,       0},
+        {fifo,                              FileReadStatus::NotRegularFile, 0,       0},
+        {"/dev/zero",                       FileReadStatus::NotRegularFile, 0,       0},
+        {linkToDevice,                      FileReadStatus::NotRegularFile, 0,       0},
+        {dir.path().string(),               FileReadStatus::CannotOpen,     EISDIR,  0},
+        {(dir.path() / "missing").string(), FileReadStatus::CannotOpen,     ENOENT,  0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const FileReadResult checked = CheckConfigFile(c.path);
+        EXPECT_EQ(checked.status, c.status);
+        EXPECT_EQ(checked.error, c.error);
+        std::string bytes = "left over";
+        const FileReadResult read = ReadConfigFile(c.path, bytes);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(bytes.size(), c.size);
+    }
+    std::string bytes;
+    ASSERT_TRUE(ReadConfigFile(small, bytes).Ok());
+    EXPECT_EQ(bytes, "st-5\r\n");
+}
+
+TEST(ReadFileHead, ReadsOnlyTheHeadOfARegularFileOfAnySize) {
+    clitest::TempDir dir;
+    const std::string big = dir.Write("big.cry", "0123456789");
+    ASSERT_EQ(truncate(big.c_str(), off_t(kConfigFileLimit * 2)), 0);
+    const std::string fifo = (dir.path() / "fifo.cry").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    std::string bytes;
+    ASSERT_TRUE(ReadFileHead(big, 4, bytes).Ok());
+    EXPECT_EQ(bytes, "0123");
+    ASSERT_TRUE(ReadFileHead(dir.Write("short.cry", "01"), 100, bytes).Ok());
+    EXPECT_EQ(bytes, "01");
+    EXPECT_EQ(ReadFileHead(fifo, 100, bytes).status, FileReadStatus::NotRegularFile);
+    EXPECT_EQ(ReadFileHead("/dev/urandom", 100, bytes).status, FileReadStatus::NotRegularFile);
+    EXPECT_TRUE(bytes.empty());
 }
 
 } // namespace
