@@ -1,0 +1,166 @@
+// Filling the window from a configuration with all 250 keys named and coded (Redraw_All) and
+// painting the key page once, beside filling a plain QTableWidget of 251 x 5 with the same
+// texts and painting it once. Both run in the same program, in alternating order. Run it as
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_tables
+// or without a display (the offscreen platform is then used).
+#include "model/DeviceConfig.h"
+#include "model/SharedState.h"
+#include "textformat/Analyz.h"
+#include "textformat/Cp1251.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef ZANOR_BENCH_WITH_GUI
+#include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/FormError.h"
+#include "editor/ui/FormOk.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/StringGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTableWidget>
+#endif
+
+namespace {
+
+// `variant` changes every text, so that each fill really changes the cells.
+zanor::T_Command_DEVICE KeysConfig(int variant) {
+    zanor::T_Command_DEVICE config;
+    for (int key = 1; key <= zanor::kKeyCount; ++key) {
+        config.SetKeyType(key, (key + variant) % 3);
+        config.SetKeyName(
+            key, zanor::Utf8ToCp1251Lossy((variant ? "Польз" : "Юзер") + std::to_string(key)));
+        char code[16];
+        std::snprintf(code, sizeof code, "%012llX",
+                      0xA1B2C30000ull * (variant + 1) + static_cast<unsigned>(key));
+        config.SetKeyCode(key, code);
+        config.SetKeyParts(key, zanor::PartBit(1 + key % 16) | zanor::PartBit(2));
+    }
+    return config;
+}
+
+std::vector<double> WindowSeconds;
+std::vector<double> PlainSeconds;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+#ifdef ZANOR_BENCH_WITH_GUI
+
+template <class F> double Seconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_RedrawAllBesidePlainTable(benchmark::State& state) {
+    zanor::SharedState shared;
+    zanor::TForm2 form(shared, {});
+    zanor::TFormErrorMessage error(&form);
+    zanor::TFormOkMessage ok(&form);
+    zanor::TFormDialogSetKeyConfig key(&form);
+    form.SetDialogs(&error, &ok, &key);
+    shared.CreateObjects();
+    form.SetConfigText(zanor::ConfigTextBytes(KeysConfig(0)));
+    form.show();
+    form.PagesParam->show();
+    form.PagesParam->setCurrentWidget(form.Tab_Keys);
+    form.LoadFormFromFile(*shared.WorkConfig, {});
+    QApplication::processEvents();
+    const zanor::T_Command_DEVICE configs[2] = {KeysConfig(1), KeysConfig(0)};
+    QWidget* page = form.Tab_Keys;
+    QPixmap pagePixmap(page->size());
+
+    // The peer: the same texts in a plain table of the same size.
+    QTableWidget plain(zanor::kKeyCount + 1, 5);
+    plain.resize(form.SG_Keys->size());
+    plain.setFont(form.SG_Keys->font());
+    const int widths[] = {37, 129, 172, 172, 235};
+    for (int c = 0; c < 5; ++c)
+        plain.setColumnWidth(c, widths[c] + 1);
+    plain.verticalHeader()->setDefaultSectionSize(25);
+    std::vector<QString> texts[2];
+    for (int v = 0; v < 2; ++v) {
+        *shared.WorkConfig = configs[v];
+        form.Redraw_All();
+        for (int r = 0; r <= zanor::kKeyCount; ++r)
+            for (int c = 0; c < 5; ++c)
+                texts[v].push_back(form.SG_Keys->Cell(c, r));
+    }
+    for (int r = 0; r <= zanor::kKeyCount; ++r)
+        for (int c = 0; c < 5; ++c)
+            plain.setItem(r, c, new QTableWidgetItem);
+    plain.show();
+    QPixmap plainPixmap(plain.size());
+    int variant = 0;
+
+    bool windowFirst = true;
+    for (auto _ : state) {
+        variant = 1 - variant;
+        *shared.WorkConfig = configs[variant];
+        const std::vector<QString>& cells = texts[variant];
+        auto window = [&] {
+            WindowSeconds.push_back(Seconds([&] {
+                form.Redraw_All();
+                page->render(&pagePixmap);
+            }));
+        };
+        auto peer = [&] {
+            PlainSeconds.push_back(Seconds([&] {
+                for (int r = 0, i = 0; r <= zanor::kKeyCount; ++r)
+                    for (int c = 0; c < 5; ++c)
+                        plain.item(r, c)->setText(cells[static_cast<std::size_t>(i++)]);
+                plain.render(&plainPixmap);
+            }));
+        };
+        if (windowFirst) {
+            window();
+            peer();
+        } else {
+            peer();
+            window();
+        }
+        windowFirst = !windowFirst;
+    }
+    state.counters["window_ms"] = Median(WindowSeconds) * 1000;
+    state.counters["plain_ms"] = Median(PlainSeconds) * 1000;
+    state.counters["ratio"] = Median(WindowSeconds) / Median(PlainSeconds);
+}
+
+BENCHMARK(BM_RedrawAllBesidePlainTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef ZANOR_BENCH_WITH_GUI
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!WindowSeconds.empty() && !PlainSeconds.empty())
+        std::printf("Redraw_All and key page paint / plain table fill and paint (medians of %zu "
+                    "runs each): %.2f (target <= 2)\n",
+                    WindowSeconds.size(), Median(WindowSeconds) / Median(PlainSeconds));
+    return 0;
+}
