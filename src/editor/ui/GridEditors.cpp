@@ -4,7 +4,10 @@
 #include "editor/ui/StringGrid.h"
 #include "editor/ui/Unit_SetColor.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStylePainter>
@@ -45,7 +48,7 @@ public:
         painter->setPen(focused ? QColor(Qt::white) : palette.color(QPalette::WindowText));
         painter->setFont(Combo->font());
         painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                          TGridComboBox::ItemName(index.data().toString()));
+                          index.data().toString());
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), Combo->ItemHeight()};
@@ -54,6 +57,27 @@ public:
 private:
     TGridComboBox* Combo;
 };
+
+// The item list drops down below the cell (some styles lay it over the list instead).
+class DropDownListStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* DropDownStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropDownListStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 } // namespace
 
@@ -131,6 +155,7 @@ void TGridMaskEdit::keyPressEvent(QKeyEvent* event) {
 
 TGridComboBox::TGridComboBox(TStringGrid* grid, QWidget* parent)
     : QComboBox(parent), OwnerGrid(grid) {
+    setStyle(DropDownStyle());
     setMaxVisibleItems(20);
     setItemDelegate(new ListItemDelegate(this));
     PaintYellow(this);
@@ -153,6 +178,15 @@ QString TGridComboBox::ItemName(const QString& text) {
 QString TGridComboBox::ItemExplanation(const QString& text) {
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
     return bar < 0 ? text : text.mid(bar + 1);
+}
+
+void TGridComboBox::AddCaption(const QString& caption) {
+    // The name is the item's text: the list is as wide as the names, not the explanations.
+    addItem(ItemName(caption), caption);
+}
+
+QString TGridComboBox::ItemCaption(int index) const {
+    return itemData(index).toString();
 }
 
 void TGridComboBox::SetItemHeight(int height) {
@@ -194,7 +228,7 @@ void TGridComboBox::paintEvent(QPaintEvent*) {
     painter.fillRect(field, LightYellowColor());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(field.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     ItemName(currentText()));
+                     currentText());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -66,6 +66,11 @@ public:
     int ItemHeight() const { return ItemPixels; }
     bool PopupShown() const { return Dropped; }
 
+    // Adds an item whose whole text is `caption` ("name|explanation", or a text that is both);
+    // the list shows the name.
+    void AddCaption(const QString& caption);
+    QString ItemCaption(int index) const;
+
     // The parts of an item text: before and after the first "|"; a text without "|" is both.
     static QString ItemName(const QString& text);
     static QString ItemExplanation(const QString& text);

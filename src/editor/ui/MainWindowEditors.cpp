@@ -268,7 +268,7 @@ void TForm2::SG_Open_ComboBox(TStringGrid* grid, TGridComboBox* editor) {
     const QString text = grid->Cell(grid->Col(), grid->Row());
     int selected = -1;
     for (int i = 0; i < editor->count(); ++i)
-        if (editor->itemText(i) == text) {
+        if (editor->ItemCaption(i) == text) {
             selected = i;
             break;
         }
@@ -296,7 +296,7 @@ void TForm2::SG_CB_CloseUp(TGridComboBox* combo) {
 }
 
 void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemRect) {
-    const QString explanation = TGridComboBox::ItemExplanation(combo->itemText(index))
+    const QString explanation = TGridComboBox::ItemExplanation(combo->ItemCaption(index))
                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (explanation.isEmpty())
         return;
@@ -310,6 +310,8 @@ void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemR
         ExplanationHint->setWordWrap(true);
         ExplanationHint->setTextFormat(Qt::PlainText);
         ExplanationHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        ExplanationHint->setIndent(0);
+        ExplanationHint->setContentsMargins(3, 1, 3, 1);
     }
     // Fitted to the text within four list widths, just right of the open list, level with the
     // focused item.
@@ -319,7 +321,9 @@ void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemR
     const int left =
         std::max(combo->mapToGlobal(QPoint(combo->width(), 0)).x(), popup->geometry().right() + 1);
     ExplanationHint->setText(explanation);
-    ExplanationHint->setGeometry(left, itemRect.top(), fitted.width() + 6, fitted.height() + 2);
+    const int frame = 2 * ExplanationHint->frameWidth();
+    ExplanationHint->setGeometry(left, itemRect.top(), fitted.width() + 6 + frame,
+                                 fitted.height() + 2 + frame);
     ExplanationHint->show();
     ExplanationHint->raise();
 }

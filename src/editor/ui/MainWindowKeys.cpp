@@ -54,7 +54,7 @@ void TForm2::Create_Keys() {
     KEY_SG_CB_Type = SG_Create_ComboBox(SG_Keys, false, 2);
     KEY_SG_CB_Type->setObjectName(QStringLiteral("KEY_SG_CB_Type"));
     for (const R_NAME_Type& entry : UserTypeCatalogue())
-        KEY_SG_CB_Type->addItem(Caption(entry.Caption));
+        KEY_SG_CB_Type->AddCaption(Caption(entry.Caption));
     EditorExits.insert(KEY_SG_CB_Type, [this](int row) {
         const int index = KEY_SG_CB_Type->currentIndex();
         Keys_SaveType(row, index >= 0 ? index : State.WorkConfig->GetKeyType(row));

@@ -37,7 +37,7 @@ void TForm2::Create_Rele() {
     RELE_SG_CB_Type = SG_Create_ComboBox(SG_Reles, false, 1);
     RELE_SG_CB_Type->setObjectName(QStringLiteral("RELE_SG_CB_Type"));
     for (const R_NAME_Type& entry : RelayModeCatalogue())
-        RELE_SG_CB_Type->addItem(Caption(entry.Caption));
+        RELE_SG_CB_Type->AddCaption(Caption(entry.Caption));
     EditorExits.insert(RELE_SG_CB_Type, [this](int row) {
         const int index = RELE_SG_CB_Type->currentIndex();
         // A mode the catalogue lacks (from a file) opens with no item chosen; leaving the list
@@ -61,7 +61,7 @@ void TForm2::Create_Rele() {
     RELE_SG_CB_Part = SG_Create_ComboBox(SG_Reles, true, 3);
     RELE_SG_CB_Part->setObjectName(QStringLiteral("RELE_SG_CB_Part"));
     for (int p = 1; p <= kPartCount; ++p)
-        RELE_SG_CB_Part->addItem(QString::number(p));
+        RELE_SG_CB_Part->AddCaption(QString::number(p));
     EditorExits.insert(RELE_SG_CB_Part, [this](int row) {
         const int index = RELE_SG_CB_Part->currentIndex();
         // A set that is no single partition (from a file) matches no item: it stays as it is.

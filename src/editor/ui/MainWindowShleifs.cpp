@@ -56,7 +56,7 @@ void TForm2::Create_Shleifs() {
     SHL_SG_CB_Type = SG_Create_ComboBox(SG_Shleifs, false, 1);
     SHL_SG_CB_Type->setObjectName(QStringLiteral("SHL_SG_CB_Type"));
     for (const R_NAME_Type& entry : LoopTypeCatalogue())
-        SHL_SG_CB_Type->addItem(Caption(entry.Caption));
+        SHL_SG_CB_Type->AddCaption(Caption(entry.Caption));
     EditorExits.insert(SHL_SG_CB_Type, [this](int row) {
         const int index = SHL_SG_CB_Type->currentIndex();
         Shleifs_SaveType(row, index >= 0 ? LoopTypeCodeAt(index + 1) : 0);
@@ -79,7 +79,7 @@ void TForm2::Create_Shleifs() {
     SHL_SG_CB_Part = SG_Create_ComboBox(SG_Shleifs, false, 4);
     SHL_SG_CB_Part->setObjectName(QStringLiteral("SHL_SG_CB_Part"));
     for (int p = 1; p <= kPartCount; ++p)
-        SHL_SG_CB_Part->addItem(QString::number(p));
+        SHL_SG_CB_Part->AddCaption(QString::number(p));
     EditorExits.insert(SHL_SG_CB_Part, [this](int row) {
         Shleifs_SavePart(row, SHL_SG_CB_Part->currentIndex() + 1);
     });
