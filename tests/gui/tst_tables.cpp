@@ -239,6 +239,20 @@ void TestTables::redrawShowsTheConfigurationAndChangesNothing() {
     QCOMPARE(Form->SG_Keys->Cell(4, 7), QStringLiteral("1,5-7"));
     QCOMPARE(Form->SG_Parts->Cell(1, 1), QStringLiteral("30"));
 
+    // Hovering over a column shows the hint of its editor; over the relay partitions, of the
+    // first of the two.
+    auto columnHint = [&](TStringGrid* grid, int col) {
+        Form->PagesParam->setCurrentWidget(grid->parentWidget());
+        const QRect cell = grid->visualRect(grid->model()->index(0, col - 1));
+        QString hint;
+        QRect area;
+        return Form->My_onShowHint(grid->viewport(), cell.center(), hint, area) ? hint : QString();
+    };
+    QCOMPARE(columnHint(loops, 2), Form->SHL_SG_ME_Delay->toolTip());
+    QVERIFY(columnHint(loops, 2).startsWith(QStringLiteral("Задержка формирования")));
+    QCOMPARE(columnHint(Form->SG_Reles, 3), Form->RELE_SG_CLB_Part->toolTip());
+    QCOMPARE(columnHint(Form->SG_Keys, 3), Form->KEY_SG_ME_Code->toolTip());
+
     // Showing and painting every table leaves the configuration as it was read.
     for (QWidget* page : {Form->Tab_Parts, Form->Tab_Shleifs, Form->Tab_Rele, Form->Tab_Keys}) {
         Form->PagesParam->setCurrentWidget(page);

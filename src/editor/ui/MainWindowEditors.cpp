@@ -66,6 +66,10 @@ protected:
             return true;
         case QEvent::MouseMove:
             return Swallowing && watched->isWidgetType();
+        case QEvent::Wheel:
+            // The grid must not scroll away from under an open editor.
+            return Armed && Form->OpenEditor && watched->isWidgetType() &&
+                   !Inside(static_cast<QWidget*>(watched), Form->OpenEditor);
         case QEvent::MouseButtonRelease:
             if (!Swallowing || !watched->isWidgetType())
                 return false;
