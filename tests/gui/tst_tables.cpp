@@ -804,7 +804,10 @@ void TestTables::screenshots() {
     TypeAndEnter(Form->SG_Keys, 3, 3, QStringLiteral("7777"));
     shot(QStringLiteral("tables-duplicate-notice"));
 
-    QWidget* edit = Open(Form->SG_Shleifs, 3, 2);
+    QWidget* edit = Open(Form->SG_Parts, 1, 2);
+    shot(QStringLiteral("editor-digits"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    edit = Open(Form->SG_Shleifs, 3, 2);
     shot(QStringLiteral("editor-text"));
     QTest::keyClick(edit, Qt::Key_Escape);
     edit = Open(Form->SG_Keys, 3, 1);

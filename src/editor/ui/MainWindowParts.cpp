@@ -5,6 +5,9 @@
 #include "editor/ui/Unit_SetColor.h"
 #include "model/SharedState.h"
 
+#include <QAbstractButton>
+#include <QHeaderView>
+
 namespace zanor {
 
 void TForm2::Create_Parts() {
@@ -14,6 +17,12 @@ void TForm2::Create_Parts() {
     SG_Parts->setObjectName(QStringLiteral("SG_Parts"));
     SG_Parts->move(8, 8);
     SG_Parts->SetTag(0);
+    // This table paints its titles on the window colour too.
+    QPalette titles = SG_Parts->horizontalHeader()->palette();
+    titles.setColor(QPalette::Button, WindowColor());
+    SG_Parts->horizontalHeader()->setPalette(titles);
+    if (auto* corner = SG_Parts->findChild<QAbstractButton*>())
+        corner->setPalette(titles);
 
     PARTS_SG_ME_Delay = SG_Create_DigitEdit(SG_Parts, 1);
     PARTS_SG_ME_Delay->setObjectName(QStringLiteral("PARTS_SG_ME_Delay"));

@@ -249,8 +249,10 @@ void TStringGrid::focusOutEvent(QFocusEvent* event) {
 bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Corner && event->type() == QEvent::Paint) {
         QStylePainter painter(Corner);
+        painter.setFont(font()); // the titles' font, which the corner button does not take
         QStyleOptionHeader option;
         option.initFrom(Corner);
+        option.fontMetrics = QFontMetrics(font());
         option.rect = Corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.text = CornerText;
