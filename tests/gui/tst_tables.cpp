@@ -107,6 +107,7 @@ private slots:
     void loopTypeRules();
     void loopTypeOutsideCatalogueCommitsZero();
     void loopPartitionOfUnusedLoop();
+    void unknownCodesKeptWhenListLeftUnchosen();
     void relayModeRules_data();
     void relayModeRules();
     void relayPartitionEditors();
@@ -323,6 +324,33 @@ void TestTables::loopPartitionOfUnusedLoop() {
     TypeAndEnter(Form->SG_Shleifs, 2, 1, QString());
     QCOMPARE(Cfg().GetShleifDelay(1), 0);
     QCOMPARE(Form->SG_Shleifs->Cell(2, 1), QStringLiteral("0"));
+}
+
+void TestTables::unknownCodesKeptWhenListLeftUnchosen() {
+    // Values no list offers show as they are; leaving a relay-mode or partition list without a
+    // choice keeps what is stored instead of storing a code that means nothing.
+    Cfg().SetReleType(4, 42);
+    Cfg().SetReleDelay(4, 700);
+    Cfg().SetReleType(2, 10);
+    Cfg().SetReleParts(2, PartBit(3) | PartBit(7));
+    Cfg().SetPartDelay(3, 500);
+    Form->Redraw_All();
+    QCOMPARE(Form->SG_Reles->Cell(1, 4), QString());
+    QCOMPARE(Form->SG_Reles->Cell(2, 4), QStringLiteral("700"));
+    QCOMPARE(Form->SG_Parts->Cell(1, 3), QStringLiteral("500"));
+    QCOMPARE(Form->SG_Reles->Cell(3, 2), QStringLiteral("3,7"));
+    for (const auto& [col, row] : {std::pair{1, 4}, std::pair{3, 2}}) {
+        auto* combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Reles, col, row));
+        QVERIFY(combo);
+        QCOMPARE(combo->currentIndex(), -1);
+        QTRY_VERIFY(combo->PopupShown());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->isVisible());
+    }
+    QCOMPARE(Cfg().GetReleType(4), 42);
+    QCOMPARE(Cfg().GetReleDelay(4), 700);
+    QCOMPARE(Cfg().GetReleParts(2), PartBit(3) | PartBit(7));
+    QCOMPARE(Cfg().GetPartDelay(3), 500);
 }
 
 void TestTables::relayModeRules_data() {
