@@ -118,6 +118,7 @@ void TForm2::FormCreate() {
     Create_PK4();
     Create_GPRS();
     Create_LAN();
+    MoveModeGroups();
 }
 
 TBitBtn* TForm2::MakeButton(const char* name, int tag, int left, int width) {

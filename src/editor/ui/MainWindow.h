@@ -21,11 +21,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPainter;
 class QPlainTextEdit;
 class QRect;
+class QSlider;
+class QTableWidget;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -44,6 +47,8 @@ class TGridMaskEdit;
 class TGridComboBox;
 class TGridCheckList;
 class TGridEditWatch;
+class TPageEdit;
+class TUpDown;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -350,6 +355,70 @@ private:
     int OpenRow = 0;
     TGridEditWatch* EditWatch = nullptr;
     friend class TGridEditWatch;
+
+    // Parameter pages "Общие", "Режимы" (its tab hidden, its two groups shown on "Общие") and
+    // "Индикация" with the siren-partition cell and its check list.
+public:
+    void TB_Mode_AccelChange();
+    void TB_Indic_IntZummerChange();
+    void E_Indic_ZoneChange();
+    void CB_Mode_PowerOffMode_Enter();
+    void CB_Mode_PowerOffMode_Exit();
+    // Opens PARTS_CLB over the siren cell with the marks of the cell's text.
+    void SG_Indic_Sirena_Parts_Edit();
+    // Stores the marked partitions, writes them into the cell and hides the list.
+    void PARTS_CLB_Exit();
+    void PARTS_CLB_DblClick();
+
+    QLabel* L_Common_KEY = nullptr;
+    TPageEdit* E_Common_KEY = nullptr;
+    QLabel* L_Common_KEYOld = nullptr;
+    TPageEdit* E_Common_KEYOld = nullptr;
+    QLabel* L_Common_Password = nullptr;
+    TPageEdit* E_Common_Password = nullptr;
+    QGroupBox* G_PhonesNumber = nullptr;
+    QGroupBox* G_Common_ParamBalance = nullptr;
+    QGroupBox* GB_Mode_GuardDevice = nullptr;
+    QCheckBox* CB_Mode_UnlockMode = nullptr;
+    QCheckBox* CB_Mode_EnterEnable = nullptr;
+    QCheckBox* CB_Mode_LockNoIP = nullptr;
+    QLabel* L_Mode_LockNoIP = nullptr;
+    QGroupBox* GB_Mode_Common = nullptr;
+    QCheckBox* CB_Mode_LogEnable = nullptr;
+    QLabel* L_Mode_MasterIP1 = nullptr;
+    QLabel* L_Mode_Accel1 = nullptr;
+    QSlider* TB_Mode_Accel = nullptr;
+    QLabel* L_Mode_Accel2 = nullptr;
+    QLabel* L_Mode_PowerOffMode1 = nullptr;
+    QLabel* L_Mode_PowerOffMode2 = nullptr;
+    QComboBox* CB_Mode_PowerOffMode = nullptr;
+    QGroupBox* GB_Indic_DutyMode = nullptr;
+    QGroupBox* GB_Indic_SignalAndInd = nullptr;
+    QLabel* L_Indic_ExtIndic_1 = nullptr;
+    QLabel* L_Indic_ExtIndic_2 = nullptr;
+    TPageEdit* E_Indic_ExtIndic = nullptr;
+    TUpDown* UD_Indic_ExtIndic = nullptr;
+    QLabel* L_Indic_ExtIndic_3 = nullptr;
+    QLabel* L_Indic_Zone1 = nullptr;
+    QLabel* L_Indic_Zone3 = nullptr;
+    QComboBox* CB_Indic_Zone = nullptr;
+    QLabel* L_Indic_IntZummer_1 = nullptr;
+    QLabel* L_Indic_IntZummer_2 = nullptr;
+    QSlider* TB_Indic_IntZummer = nullptr;
+    QLabel* L_Indic_IntZummer_3 = nullptr;
+    QLabel* L_Indic_Sirena_1 = nullptr;
+    QLabel* L_Indic_Sirena_2 = nullptr;
+    TPageEdit* E_Indic_Sirena = nullptr;
+    TUpDown* UD_Indic_Sirena = nullptr;
+    QLabel* L_Indic_Sirena_3 = nullptr;
+    QLabel* L_Indic_Sirena_Parts = nullptr;
+    QTableWidget* SG_Indic_Sirena_Parts = nullptr;
+    QListWidget* PARTS_CLB = nullptr;
+
+private:
+    // Puts the two groups of the hidden "Режимы" page onto "Общие" (done once, at creation).
+    void MoveModeGroups();
+    QObject* SirenListEvents = nullptr;
 };
 
 } // namespace zanor
