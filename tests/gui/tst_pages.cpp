@@ -1,6 +1,7 @@
 // The parameter pages "Общие" and "Индикация": what they show after a load or a reset, what
 // they store and when, the siren-partition list, and values that do not fit their fields.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/TableRules.h"
 #include "editor/ui/FormError.h"
 #include "editor/ui/FormOk.h"
 #include "editor/ui/MainWindow.h"
@@ -50,6 +51,13 @@ T_Command_DEVICE RichConfig() {
     cfg.SetSirenTime(0);
     cfg.SetSirenParts(PartBit(2) | PartBit(3) | PartBit(4) | PartBit(9) | PartBit(16));
     return cfg;
+}
+
+// The text of a configuration after an unload of pages that show it unchanged: the tables apply
+// their rules, the parameter pages change nothing.
+std::string UnloadedAsShown(T_Command_DEVICE cfg) {
+    ApplyTableUnloadRules(cfg);
+    return ConfigTextBytes(cfg);
 }
 
 } // namespace
@@ -131,7 +139,7 @@ QList<int> TestPages::Marked() const {
 
 void TestPages::showsALoadedConfiguration() {
     Load(RichConfig());
-    const std::string loaded = ConfigTextBytes(Work());
+    const std::string loaded = UnloadedAsShown(Work());
     QCOMPARE(form->E_Common_KEY->text(), QStringLiteral("Key 1 of the panel"));
     QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("Старый ключ"));
     QCOMPARE(form->E_Common_Password->text(), QStringLiteral("12345"));
@@ -229,6 +237,7 @@ void TestPages::fieldsReachTheModelOnlyOnUnload() {
 
     form->UnLoad_All();
     T_Command_DEVICE expected = loaded;
+    ApplyTableUnloadRules(expected);
     expected.SetFileKey(1, Utf8ToCp1251Lossy("Ключ 7"));
     expected.SetPasswordCommand("421");
     expected.SetEntryMessage(true);
@@ -354,7 +363,7 @@ void TestPages::valuesLongerThanTheirFieldsSurvive() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     form->SetConfigText(file.readAll().toStdString());
     form->LoadFormFromFile(Work(), {});
-    const std::string loaded = ConfigTextBytes(Work());
+    const std::string loaded = UnloadedAsShown(Work());
     QCOMPARE(Work().GetFileKey(1), longKey); // the reader keeps it
     QCOMPARE(form->E_Common_KEY->text(), QString::fromStdString(longKey));
     QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("ёлка_1"));

@@ -395,8 +395,7 @@ void TForm2::SG_Indic_Sirena_Parts_Edit() {
     const QPoint corner = grid->mapTo(Tab_Indic, QPoint(0, 0)) - QPoint(2, 2);
     const int rows = PARTS_CLB->count() > 7 ? 8 : PARTS_CLB->count();
     PARTS_CLB->setGeometry(QRect(corner, QSize(grid->width(), rows * (grid->height() + 2))));
-    Set_CheckListBox(grid->item(0, 0)->text(), QStringLiteral(","), PARTS_CLB,
-                     QStringLiteral("-"));
+    Set_CheckListBox(grid->item(0, 0)->text(), QStringLiteral(","), PARTS_CLB, QStringLiteral("-"));
     PARTS_CLB->show();
     PARTS_CLB->raise();
     static_cast<SirenListHandler*>(SirenListEvents)->Opened();
