@@ -28,8 +28,9 @@ int RunDiff(const Options& opt) {
     std::string out;
     for (const zanor::ConfigDifference& d : differences) {
         out += d.keyword;
-        out += '\t' + std::to_string(d.item) + '\t' + Printable(zanor::Cp1251ToUtf8(d.oldText)) +
-               '\t' + Printable(zanor::Cp1251ToUtf8(d.newText)) + '\n';
+        out += '\t' + std::to_string(d.item) + '\t' +
+               zanor::PrintableUtf8(zanor::Cp1251ToUtf8(d.oldText)) + '\t' +
+               zanor::PrintableUtf8(zanor::Cp1251ToUtf8(d.newText)) + '\n';
     }
     if (const int rc = WriteToStdout(out); rc != kExitOk)
         return rc;

@@ -33,8 +33,8 @@ int RunList(const Options& opt) {
     for (zanor::FileListRow& row : listing.rows) {
         zanor::TestFileListRow(folder, row);
         out += row.kind == zanor::ConfigFileKind::Encrypted ? "encrypted" : "text";
-        out += '\t' + Printable(zanor::Cp1251ToUtf8(row.alias)) + '\t' + row.identifier + '\t' +
-               Printable(row.name) + '\n';
+        out += '\t' + zanor::PrintableUtf8(zanor::Cp1251ToUtf8(row.alias)) + '\t' + row.identifier +
+               '\t' + zanor::PrintableUtf8(row.name) + '\n';
     }
     return WriteToStdout(out);
 }

@@ -5,38 +5,40 @@
 #include "textformat/ConfigLoad.h"
 #include "textformat/Lexems.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace zanorcfg {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The file's bytes up to `limit`, or nullopt after complaining.
-std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t limit) {
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+// The file's bytes (only the head of an encrypted one), or nullopt after complaining.
+std::optional<std::string> ReadInputFile(const std::string& path, bool encrypted) {
     std::string bytes;
-    if (file) {
-        char buffer[65536];
-        std::size_t n = 0;
-        while (bytes.size() < limit &&
-               (n = std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()),
-                               file.get())) > 0)
-            bytes.append(buffer, n);
-        if (!std::ferror(file.get()))
-            return bytes;
+    const zanor::FileReadResult r = encrypted
+                                        ? zanor::ReadFileHead(path, zanor::kCryptoFileLimit, bytes)
+                                        : zanor::ReadConfigFile(path, bytes);
+    const std::string file = "\"" + path + "\"";
+    switch (r.status) {
+    case zanor::FileReadStatus::Ok:
+        return bytes;
+    case zanor::FileReadStatus::CannotOpen:
+        Complain("cannot open " + file +
+                 (r.error ? std::string(": ") + std::strerror(r.error) : "") +
+                 "; check that the file exists and can be read");
+        break;
+    case zanor::FileReadStatus::NotRegularFile:
+        Complain(file +
+                 " is not a regular file (a device, FIFO or socket); give a configuration file");
+        break;
+    case zanor::FileReadStatus::TooLarge:
+        Complain(file +
+                 " is larger than 64 MiB and cannot be a configuration; check the file name");
+        break;
+    case zanor::FileReadStatus::OutOfMemory:
+        Complain("not enough memory to read " + file + "; close other programs and try again");
+        break;
     }
-    const int error = errno;
-    Complain("cannot open \"" + path + "\"" +
-             (error ? std::string(": ") + std::strerror(error) : "") +
-             "; check that the file exists and can be read");
     return std::nullopt;
 }
 
@@ -90,21 +92,12 @@ int LoadConfigForTool(const std::string& path, const std::optional<std::string>&
                       zanor::T_Command_DEVICE& config) {
     // Only the head of an encrypted file counts; a text file is read whole.
     const bool encrypted = zanor::IsEncryptedFileName(path);
-    const std::optional<std::string> bytes =
-        ReadFileBytes(path, encrypted ? zanor::kCryptoFileLimit : std::string().max_size());
+    const std::optional<std::string> bytes = ReadInputFile(path, encrypted);
     if (!bytes)
         return kExitCannotOpen;
     if (encrypted)
         return LoadEncryptedForTool(path, *bytes, key, config);
     return LoadPlainForTool(*bytes, key, config);
-}
-
-std::string Printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return out;
 }
 
 int WriteToStdout(const std::string& bytes) {

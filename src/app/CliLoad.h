@@ -15,9 +15,6 @@ namespace zanorcfg {
 int LoadConfigForTool(const std::string& path, const std::optional<std::string>& key,
                       zanor::T_Command_DEVICE& config);
 
-// The text with its control bytes as "?": they would break the rows and columns of the output.
-std::string Printable(std::string_view text);
-
 // Writes raw bytes to stdout; kExitOk, or kExitCannotOpen (with a message) when that fails.
 int WriteToStdout(const std::string& bytes);
 

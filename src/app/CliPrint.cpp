@@ -1,17 +1,18 @@
+// zanorcfg-print: the one command that needs Qt, in a program of its own (see CMakeLists.txt).
 #include "app/CliLoad.h"
+#include "app/CliOutput.h"
 #include "app/ZanorCfg.h"
 #include "editor/TableRules.h"
-#include "print/ui/QtCanvas.h"
 #include "print/SheetLayout.h"
+#include "print/ui/QtCanvas.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QMessageLogContext>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <string>
@@ -36,7 +37,14 @@ std::string Mm(int units) {
     return std::to_string(std::lround(units * 25.4 / zanor::kSheetUnitsPerInch)) + " mm";
 }
 
-std::string SheetFailure(const zanor::SheetResult& r) {
+std::string SheetFailure(const zanor::SheetResult& r, const zanor::SheetFont& font) {
+    // Without a fixed-pitch font the columns are measured in a wide stand-in and no page fits.
+    if (!font.fixedPitch && r.status == zanor::SheetStatus::PageTooNarrow)
+        return "no fixed-pitch font is installed: \"Courier New\" and \"Liberation Mono\" are "
+               "missing" +
+               (font.family.isEmpty() ? std::string()
+                                      : " (got \"" + font.family.toStdString() + "\")") +
+               "; install fonts-liberation2";
     switch (r.status) {
     case zanor::SheetStatus::PageTooShort:
         return "the page is too short for the configuration sheet (" + Mm(r.available) +
@@ -59,45 +67,44 @@ int RunPrint(const Options& opt) {
                  "OUT.pdf");
         return kExitUsage;
     }
+    const std::string& target = *opt.pdf;
+    if (const int rc = CheckOutputFile(target, opt.args[0]); rc != kExitOk)
+        return rc;
     zanor::T_Command_DEVICE config;
     if (const int rc = LoadConfigForTool(opt.args[0], opt.key, config); rc != kExitOk)
         return rc;
     // Printing commits the tables first, so the sheet shows what the editor would.
     zanor::ApplyTableUnloadRules(config);
 
-    // Fonts and the PDF writer need a GUI application, not a display.
+    // Fonts and the PDF writer need a GUI application but never a display, whatever platform
+    // the environment asks for.
     qInstallMessageHandler(QuietQtMessages);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "zanorcfg";
     static char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    const std::string& target = *opt.pdf;
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile out(QFile::decodeName(target.c_str()));
-    if (!out.open(QIODevice::WriteOnly)) {
-        Complain("cannot write \"" + target + "\": " + out.errorString().toStdString() +
-                 "; choose a writable place for the PDF");
-        return kExitCannotOpen;
-    }
-    QPdfWriter writer(&out);
-    writer.setTitle(QString::fromUtf8(zanor::kSheetDocumentTitle.data(),
-                                      static_cast<qsizetype>(zanor::kSheetDocumentTitle.size())));
-    writer.setCreator(QStringLiteral("zanorcfg"));
-    writer.setResolution(kPdfResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kPdfPhysicalOffsetMm, kPdfPhysicalOffsetMm,
-                                               kPdfPhysicalOffsetMm, kPdfPhysicalOffsetMm),
-                                     QPageLayout::Millimeter));
-
+    // Drawn in memory; the file is written by name as bytes, and only when complete.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     zanor::SheetFont font;
-    const zanor::SheetResult result =
-        zanor::PrintSheetOn(writer, config, zanor::SheetPrintDate(), &font);
+    zanor::SheetResult result;
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(
+            QString::fromUtf8(zanor::kSheetDocumentTitle.data(),
+                              static_cast<qsizetype>(zanor::kSheetDocumentTitle.size())));
+        writer.setCreator(QStringLiteral("zanorcfg"));
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kPdfPhysicalOffsetMm, kPdfPhysicalOffsetMm,
+                                                   kPdfPhysicalOffsetMm, kPdfPhysicalOffsetMm),
+                                         QPageLayout::Millimeter));
+        result = zanor::PrintSheetOn(writer, config, zanor::SheetPrintDate(), &font);
+    }
     if (result.status != zanor::SheetStatus::Ok) {
-        out.cancelWriting();
-        Complain("cannot print \"" + target + "\": " + SheetFailure(result));
+        Complain("cannot print \"" + target + "\": " + SheetFailure(result, font));
         return kExitCannotOpen;
     }
     if (!font.fixedPitch) {
@@ -105,12 +112,8 @@ int RunPrint(const Options& opt) {
         Complain("warning: no fixed-pitch font for \"Courier New\" (got \"" +
                  font.family.toStdString() + "\"); install fonts-liberation2 for aligned columns");
     }
-    if (!out.commit()) {
-        Complain("cannot write \"" + target + "\": " + out.errorString().toStdString() +
-                 "; nothing was written, check the free space and the permissions");
-        return kExitCannotOpen;
-    }
-    return kExitOk;
+    const QByteArray& bytes = pdf.data();
+    return WriteOutputFile(target, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace zanorcfg

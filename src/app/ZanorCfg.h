@@ -20,10 +20,11 @@ enum ExitCode : int {
 };
 
 struct Options {
-    std::optional<std::string> key; // Windows-1251 bytes, converted from the command line
-    std::optional<std::string> pdf; // --pdf OUT.pdf
-    std::optional<std::string> keyB; // diff: --key-b KEY for the second file (else --key)
-    std::vector<std::string> args;  // positional arguments after the subcommand
+    std::optional<std::string> key;       // Windows-1251 bytes, converted from the command line
+    std::optional<std::string> pdf;       // --pdf OUT.pdf
+    std::optional<std::string> keyB;      // diff: --key-b KEY for the second file (else --key)
+    std::vector<std::string> args;        // positional arguments after the subcommand
+    std::vector<std::string> commandLine; // every argument after the subcommand, as given
 };
 
 int RunRead(const Options& opt);
@@ -33,7 +34,9 @@ int RunList(const Options& opt);
 int RunPrint(const Options& opt);
 int RunDiff(const Options& opt);
 
-// One line to stderr, UTF-8: "zanorcfg: <message>".
+// One line to stderr, UTF-8: "zanorcfg: <message>". Control characters and bytes that are not
+// UTF-8 (from file names, say) show as "?", so a name can neither split the line nor reach the
+// terminal as a command.
 void Complain(const std::string& utf8Message);
 
 } // namespace zanorcfg

@@ -1,16 +1,20 @@
 // zanorcfg: the configurator's file work without a screen.
 #include "app/ZanorCfg.h"
 
+#include "app/CliLoad.h"
+#include "editor/TestLit.h"
 #include "textformat/Cp1251.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace zanorcfg {
 
 void Complain(const std::string& utf8Message) {
-    std::fprintf(stderr, "zanorcfg: %s\n", utf8Message.c_str());
+    const std::string line = "zanorcfg: " + zanor::PrintableUtf8(utf8Message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 namespace {
@@ -33,9 +37,14 @@ constexpr const char* kUsage =
     "  zanorcfg --help | --version\n"
     "\n"
     "A FILE ending in .cry (any letter case) is encrypted and needs --key.\n"
-    "Exit codes: 0 success; 1 the file cannot be opened or written; 2 usage; 3 check found\n"
-    "violations; 4 diff found differences; 11 signature mismatch; 12 body size not a positive\n"
-    "multiple of 8; 13 empty key; 14 checksum mismatch (wrong key or damaged file).\n";
+    "KEY takes letters, digits and the blank, like the configurator's key field.\n"
+    "FILE must be a regular file; a text FILE may hold at most 64 MiB.\n"
+    "OUT.pdf is new or a regular file other than FILE; it is replaced only when complete.\n"
+    "Exit codes: 0 success; 1 the file cannot be opened, read or written (also: not a regular\n"
+    "file, too large, out of memory); 2 usage (also: OUT.pdf names FILE, a KEY character the\n"
+    "key field refuses); 3 check found violations; 4 diff found differences; 11 signature\n"
+    "mismatch; 12 body size not a positive multiple of 8; 13 empty key; 14 checksum mismatch\n"
+    "(wrong key or damaged file).\n";
 
 struct Subcommand {
     std::string_view name;
@@ -44,27 +53,31 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"read", RunRead}, {"default", RunDefault}, {"check", RunCheck},
-    {"list", RunList}, {"print", RunPrint}, {"diff", RunDiff},
+    {"list", RunList}, {"print", RunPrint},     {"diff", RunDiff},
 };
 
-} // namespace
-} // namespace zanorcfg
+// The key field of the configurator's key dialog takes letters, digits and the blank; a key
+// it could not have been typed there (a line break, say) would end up in the file keys.
+bool KeyFieldTakes(const std::string& cp1251) {
+    const zanor::TCharSet& allowed = zanor::RuleCharSet(zanor::InputRule::TextSpace);
+    for (const char c : cp1251) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == '\b' || !allowed.test(code))
+            return false;
+    }
+    return true;
+}
 
-int main(int argc, char** argv) {
-    using namespace zanorcfg;
+int Run(int argc, char** argv) {
     if (argc < 2) {
         Complain("no command given; see zanorcfg --help");
         return kExitUsage;
     }
     const std::string_view first = argv[1];
-    if (first == "--help" || first == "-h") {
-        std::fputs(kUsage, stdout);
-        return kExitOk;
-    }
-    if (first == "--version") {
-        std::puts("zanorcfg 4.0.4.6");
-        return kExitOk;
-    }
+    if (first == "--help" || first == "-h")
+        return WriteToStdout(kUsage);
+    if (first == "--version")
+        return WriteToStdout("zanorcfg 4.0.4.6\n");
     const Subcommand* sub = nullptr;
     for (const Subcommand& s : kSubcommands)
         if (s.name == first)
@@ -76,6 +89,7 @@ int main(int argc, char** argv) {
 
     Options opt;
     bool optionsEnded = false;
+    opt.commandLine.assign(argv + 2, argv + argc);
     for (int i = 2; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (!optionsEnded && a == "--") {
@@ -97,6 +111,11 @@ int main(int argc, char** argv) {
                     "the key holds a character that the panel cannot store (Windows-1251 only)");
                 return kExitUsage;
             }
+            if (!KeyFieldTakes(key.text)) {
+                Complain("the key holds a character that the key field does not take (letters, "
+                         "digits and the blank only)");
+                return kExitUsage;
+            }
             (a == "--key" ? opt.key : opt.keyB) = std::move(key.text);
         } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
             Complain("unknown option \"" + std::string(a) + "\"; see zanorcfg --help");
@@ -106,4 +125,16 @@ int main(int argc, char** argv) {
         }
     }
     return sub->run(opt);
+}
+
+} // namespace
+} // namespace zanorcfg
+
+int main(int argc, char** argv) {
+    try {
+        return zanorcfg::Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        zanorcfg::Complain("out of memory; close other programs or check the file");
+        return zanorcfg::kExitCannotOpen;
+    }
 }

@@ -175,6 +175,21 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8) {
     return out;
 }
 
+std::string PrintableUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const long c = DecodeUtf8(text, i);
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
+            out += '?';
+        else
+            out.append(text.substr(start, i - start));
+    }
+    return out;
+}
+
 unsigned char Cp1251Upper(unsigned char byte) {
     return kUpper[byte];
 }

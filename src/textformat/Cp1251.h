@@ -25,6 +25,11 @@ Cp1251Conversion Utf8ToCp1251(std::string_view utf8);
 // For the program's own fixed texts, which are known to convert: '?' for anything that does not.
 std::string Utf8ToCp1251Lossy(std::string_view utf8);
 
+// Text for a terminal or a one-line message: every control character (C0, DEL, C1; the
+// unassigned Windows-1251 byte 0x98 arrives as C1) and every byte that is not UTF-8 becomes
+// "?", so names cannot split a line or reach the terminal as commands.
+std::string PrintableUtf8(std::string_view text);
+
 // Windows-1251 upper case: Latin and Cyrillic letters; every other byte unchanged.
 unsigned char Cp1251Upper(unsigned char byte);
 std::string Cp1251UpperText(std::string_view cp1251);

@@ -89,5 +89,33 @@ TEST(Cp1251, UnassignedByteSurvivesRoundTrip) {
     EXPECT_EQ(UnicodeToCp1251(0x00E9), -1);
 }
 
+TEST(Cp1251, PrintableUtf8ShowsControlsAndBrokenBytesAsQuestionMarks) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string out;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plain",              "office 2.ini",                        "office 2.ini"},
+        {"Cyrillic kept",      "\xD0\x9E\xD1\x84\xD0\xB8\xD1\x81",     "\xD0\x9E\xD1\x84\xD0\xB8\xD1\x81"},
+        {"line break, tab",    "a\nb\r\tc",                           "a?b??c"},
+        {"escape sequence",    "\x1B[2J",                             "?[2J"},
+        {"NUL and DEL",        std::string("a\0b\x7F", 4),           "a?b?"},
+        {"C1 control CSI",     "a\xC2\x9B" "31m",                     "a?31m"},
+        {"last C1, first not", "\xC2\x9F\xC2\xA0",                    "?\xC2\xA0"},
+        {"not UTF-8",          "victim\xFF.pdf",                      "victim?.pdf"},
+        {"cut sequence",       "ab\xD0",                              "ab?"},
+        {"overlong slash",     "\xC0\xAF",                             "?"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PrintableUtf8(c.in), c.out);
+    }
+    // The unassigned byte 0x98 of an alias reaches the text as a C1 control.
+    EXPECT_EQ(PrintableUtf8(Cp1251ToUtf8("a\x98\xC0")), "a?\xD0\x90");
+}
+
 } // namespace
 } // namespace zanor
