@@ -53,8 +53,12 @@ std::uint16_t CryptoChecksum(std::span<const std::uint8_t> bytes) {
         const std::uint64_t lo = GetLe64(p) ^ crc;
         const std::uint64_t hi = GetLe64(p + 8);
         std::uint32_t x = 0;
+        // Unrolled in every build type: -O2 keeps these loops, and their counters cost a third
+        // of the time.
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < 8; ++i)
             x ^= kTables[kSlices - 1 - i][(lo >> (8 * i)) & 0xFF];
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < 8; ++i)
             x ^= kTables[7 - i][(hi >> (8 * i)) & 0xFF];
         crc = x;
