@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace zanor {
@@ -76,13 +75,11 @@ FileListAlias AliasFromCryptoHeader(std::string_view firstBytes) {
 }
 
 FileListAlias ReadCryptoFileAlias(const std::filesystem::path& path) {
+    // Exactly the header's bytes, no stream buffer's worth; a file that cannot be read, or is
+    // no regular file, shows as one without a header.
     std::string bytes;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        bytes.resize(kFileListHeaderBytes);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    if (!ReadFileHead(path.string(), kFileListHeaderBytes, bytes).Ok())
+        bytes.clear();
     return AliasFromCryptoHeader(bytes);
 }
 

@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -182,6 +184,38 @@ TEST(FolderListTest, TestingARowFillsItsColumns) {
     EXPECT_EQ(listing.rows[2].identifier, "0000-0000-0000");
     for (const FileListRow& row : listing.rows)
         EXPECT_TRUE(row.tested);
+}
+
+// The bytes this process has read through read() so far.
+std::uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    return 0;
+}
+
+TEST(FolderListTest, TestingAnEncryptedRowReadsOnlyItsHeader) {
+    clitest::TempDir dir;
+    CryptoFileContent c;
+    c.alias = "Office 12 ";
+    c.text = std::string(60000, 'x');
+    dir.Write("big.cry", WriteCryptoFile(c));
+    FileListRow row;
+    row.kind = ConfigFileKind::Encrypted;
+    row.name = "big.cry";
+    // Reading the counter is itself a read; its own size is taken off.
+    const std::uint64_t probe = BytesReadSoFar();
+    const std::uint64_t before = BytesReadSoFar();
+    if (probe == 0)
+        GTEST_SKIP() << "no /proc/self/io";
+    TestFileListRow(dir.path(), row);
+    const std::uint64_t read = BytesReadSoFar() - before - (before - probe);
+    EXPECT_EQ(row.alias, "Office 12 ");
+    // A stream buffer would have read 8 KB of it.
+    EXPECT_EQ(read, kFileListHeaderBytes);
 }
 
 TEST(FolderListTest, MissingFolderAndOtherPaths) {
