@@ -66,6 +66,17 @@ std::string BuildMaskFileName(const TParamWork& work, std::string_view alias,
                              work.MaskDelim3, alias, identifier);
 }
 
+bool IsCharNotInFileName(char c) {
+    return std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos;
+}
+
+bool ContainsCharNotInFileName(std::string_view text) {
+    for (const char c : text)
+        if (IsCharNotInFileName(c))
+            return true;
+    return false;
+}
+
 std::string WithTrailingSeparator(std::string_view folder) {
     constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
     std::string out(folder);

@@ -62,6 +62,10 @@ std::string BuildMaskFileName(std::uint8_t ident1, std::uint8_t ident2, std::uin
 std::string BuildMaskFileName(const TParamWork& work, std::string_view alias,
                               std::string_view identifier);
 
+// The characters a file name can't hold: " * / : < > ? \ |
+bool IsCharNotInFileName(char c);
+bool ContainsCharNotInFileName(std::string_view text);
+
 // A folder text as stored on confirming the settings: with a trailing path separator (an empty
 // text becomes the separator alone).
 std::string WithTrailingSeparator(std::string_view folder);

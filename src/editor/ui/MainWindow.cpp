@@ -2,6 +2,8 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/ui/Unit_SetColor.h"
+#include "files/ui/SettingsStore.h"
+#include "model/SharedState.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -84,6 +86,7 @@ void TForm2::SetDialogs(TFormErrorMessage* error, TFormOkMessage* ok,
 }
 
 void TForm2::FormCreate() {
+    ParamWork = ReadParamWork(State.ProgramDir);
     BuildButtons();
     BuildFileList();
     BuildPages();
@@ -307,10 +310,6 @@ QWidget* TForm2::Page(TFocusPage page) const {
     default:
         return nullptr;
     }
-}
-
-void TForm2::B_ConfigClick() {
-    // The working-settings dialog arrives with the settings; until then the button does nothing.
 }
 
 void TForm2::T_HideToolTipTimer() {

@@ -3,6 +3,7 @@
 // the file list that takes their place while a file is chosen, and the status line. Its
 // methods are spread over MainWindow*.cpp by concern.
 
+#include "files/FileNameMask.h"
 #include "files/ui/Drives.h"
 #include "files/ui/StandardDialogs.h"
 
@@ -49,6 +50,7 @@ class TGridCheckList;
 class TGridEditWatch;
 class TPageEdit;
 class TUpDown;
+class TDialogConfig;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -241,6 +243,16 @@ public:
     QTreeWidget* ListFileConfig = nullptr;
     QLabel* LabelPozList = nullptr;
     QTimer* T_HideToolTip = nullptr;
+
+    // Working settings (read when the window is created) and the dialog that edits them,
+    // created at its first use.
+public:
+    TParamWork ParamWork;
+    TDialogConfig* DialogConfig();
+
+private:
+    TDialogConfig* DialogConfigWindow = nullptr;
+    void ShowSettingsStoreError();
 
 private:
     zanor::SharedState& State;

@@ -79,6 +79,7 @@ void TForm2::FormShow() {
 
 void TForm2::InstallHintHook() {
     if (TApplicationHints* hints = TApplicationHints::Instance()) {
+        hints->SetShowHints(!ParamWork.HideHint);
         hints->SetHook([form = QPointer<TForm2>(this)](QWidget* widget, const QPoint& pos,
                                                        QString& hint, QRect& area) {
             return form && form->My_onShowHint(widget, pos, hint, area);
