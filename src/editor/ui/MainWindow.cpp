@@ -90,6 +90,7 @@ void TForm2::FormCreate() {
     BuildButtons();
     BuildFileList();
     BuildPages();
+    BuildFileListBehaviour();
 
     T_HideToolTip = new QTimer(this);
     T_HideToolTip->setObjectName(QStringLiteral("T_HideToolTip"));

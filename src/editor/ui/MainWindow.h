@@ -3,6 +3,7 @@
 // the file list that takes their place while a file is chosen, and the status line. Its
 // methods are spread over MainWindow*.cpp by concern.
 
+#include "files/FileList.h"
 #include "files/FileNameMask.h"
 #include "files/ui/Drives.h"
 #include "files/ui/StandardDialogs.h"
@@ -19,10 +20,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QIcon;
 class QLabel;
 class QListWidget;
 class QPainter;
@@ -33,6 +36,7 @@ class QTableWidget;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zanor {
 
@@ -51,6 +55,10 @@ class TGridEditWatch;
 class TPageEdit;
 class TUpDown;
 class TDialogConfig;
+
+// The file list's images: 0 text file, 1 encrypted file, 2 not sorted by this column,
+// 3 sorted ascending, 4 sorted descending.
+const QIcon& FileListImage(int index);
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -249,6 +257,33 @@ public:
 public:
     TParamWork ParamWork;
     TDialogConfig* DialogConfig();
+
+    // The configuration file list (MainWindowFileList.cpp): the files of the save folder with
+    // their alias and identifier, filled at once with placeholders and completed by a timer.
+public:
+    void ButtonVisible(bool visible);
+    void OpenFileListLayout(); // the list branch of "Открыть"
+    void OpenFileList();
+    void TimerTestListConfigTimer();
+    void ListFileConfigColumnClick(int column);
+    void ListFileConfigSelectItem();
+    void ListFileConfigDblClick();
+    void B_CancelOpenListClick();
+    int SortDirection() const { return ListSortDirection; }
+    QTimer* TimerTestListConfig = nullptr;
+
+private:
+    void BuildFileListBehaviour();
+    void FindFileList(const std::vector<FileListRow>& rows, bool encrypted);
+    // Reads the row's alias and identifier; false when the file can't be read.
+    bool TestListRow(QTreeWidgetItem* row);
+    void SetListPosition();
+    void ReportUnreadableListFile();
+    QString SaveFolder() const;
+    int ListSortDirection = 1; // one direction for every column, never reset
+    FolderListStatus LastListStatus = FolderListStatus::Ok;
+    QString UnreadableListFile;
+    bool ListFailureReported = false;
 
 private:
     TDialogConfig* DialogConfigWindow = nullptr;

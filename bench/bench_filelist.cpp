@@ -1,0 +1,187 @@
+// The file list on a folder of 10,000 configuration files (half text, half encrypted): filling
+// it until it is shown, beside filling a plain QTreeWidget with the same 10,000 names; and one
+// tick of the completion timer, testing two rows of one kind.
+
+#include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/FormError.h"
+#include "editor/ui/FormOk.h"
+#include "editor/ui/MainWindow.h"
+#include "model/DeviceConfig.h"
+#include "model/SharedState.h"
+#include "textformat/Analyz.h"
+#include "textformat/Cp1251.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kFilesOfEachKind = 5000;
+
+// The encrypted file's head as the panel writes it: signature, alias, identifier, then a body
+// that the list never reads.
+std::string EncryptedHead() {
+    std::string bytes = zanor::Utf8ToCp1251Lossy("ЗАНОР Велмор 18кГц 16") + "\r\n";
+    bytes += "Object 1  0123456789AB";
+    bytes += std::string(4096, '\x5A');
+    return bytes;
+}
+
+// One folder for the whole run: every name a hard link to one full file of its kind.
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList names;
+
+    Fixture() {
+        namespace fs = std::filesystem;
+        const fs::path root(dir.path().toStdString());
+        auto write = [](const fs::path& path, const std::string& bytes) {
+            QFile file(QString::fromStdString(path.string()));
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+                std::abort();
+        };
+        zanor::T_Command_DEVICE config;
+        write(root / "text.model", zanor::ConfigTextBytes(config));
+        write(root / "crypt.model", EncryptedHead());
+        for (int i = 0; i < kFilesOfEachKind; ++i) {
+            const std::string n = std::to_string(100000 + i);
+            fs::create_hard_link(root / "text.model", root / ("QZT7_" + n + ".ini"));
+            fs::create_hard_link(root / "crypt.model", root / ("panel_" + n + ".cry"));
+            names << QString::fromStdString("QZT7_" + n + ".ini")
+                  << QString::fromStdString("panel_" + n + ".cry");
+        }
+    }
+};
+
+// Both live until main() ends them, before the application object goes.
+std::unique_ptr<Fixture> TheFolder;
+
+Fixture& Folder() {
+    if (!TheFolder)
+        TheFolder = std::make_unique<Fixture>();
+    return *TheFolder;
+}
+
+// The main window, built once, in list mode on the fixture folder.
+struct Window {
+    zanor::SharedState state;
+    std::unique_ptr<zanor::TForm2> form;
+
+    Window() {
+        state.CreateObjects();
+        form = std::make_unique<zanor::TForm2>(state, QStringList{});
+        form->SetDialogs(new zanor::TFormErrorMessage(form.get()),
+                         new zanor::TFormOkMessage(form.get()),
+                         new zanor::TFormDialogSetKeyConfig(form.get()));
+        form->ParamWork.ListModeOpenSave = true;
+        form->ParamWork.ListPathSave = Folder().dir.path().toStdString() + "/";
+        form->show();
+        QApplication::processEvents();
+    }
+};
+
+std::unique_ptr<Window> TheWindow;
+
+Window& Main() {
+    if (!TheWindow)
+        TheWindow = std::make_unique<Window>();
+    return *TheWindow;
+}
+
+void BM_OpenFileList_10000(benchmark::State& state) {
+    zanor::TForm2& form = *Main().form;
+    for (auto _ : state) {
+        form.OpenFileListLayout();
+        form.ListFileConfig->repaint(); // until the list is shown
+        state.PauseTiming();
+        form.B_CancelOpenListClick();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenFileList_10000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainTreeWidget_10000(benchmark::State& state) {
+    const QStringList& names = Folder().names;
+    QTreeWidget tree;
+    tree.setHeaderLabels({QString(), QStringLiteral("Псевдоним"), QStringLiteral("Идентификатор"),
+                          QStringLiteral("Файл")});
+    tree.resize(784, 470);
+    tree.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(names.size());
+        for (const QString& name : names)
+            items.append(new QTreeWidgetItem({QString(), QString(), QString(), name}));
+        tree.addTopLevelItems(items);
+        tree.repaint();
+        state.PauseTiming();
+        tree.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainTreeWidget_10000)->Unit(benchmark::kMillisecond);
+
+// One tick that tests two rows of the kind that comes first in the list.
+void TimerTick(benchmark::State& state, bool encryptedFirst) {
+    zanor::TForm2& form = *Main().form;
+    auto refill = [&] {
+        form.OpenFileListLayout();
+        form.TimerTestListConfig->stop();
+        if (encryptedFirst && form.SortDirection() > 0)
+            form.ListFileConfigColumnClick(0); // descending kinds: encrypted rows first
+        else if (!encryptedFirst && form.SortDirection() < 0)
+            form.ListFileConfigColumnClick(0);
+    };
+    refill();
+    int ticks = 0;
+    for (auto _ : state) {
+        form.TimerTestListConfigTimer();
+        if (++ticks == (kFilesOfEachKind - 9) / 2) {
+            state.PauseTiming();
+            refill();
+            ticks = 0;
+            state.ResumeTiming();
+        }
+    }
+    form.B_CancelOpenListClick();
+}
+
+void BM_TimerTick_TwoTextRows(benchmark::State& state) {
+    TimerTick(state, false);
+}
+BENCHMARK(BM_TimerTick_TwoTextRows)->Unit(benchmark::kMicrosecond);
+
+void BM_TimerTick_TwoEncryptedRows(benchmark::State& state) {
+    TimerTick(state, true);
+}
+BENCHMARK(BM_TimerTick_TwoEncryptedRows)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The window reads its working settings; keep the user's own out of it.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheWindow.reset();
+    TheFolder.reset();
+    return 0;
+}
