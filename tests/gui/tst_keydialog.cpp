@@ -129,7 +129,8 @@ void TestKeyDialog::layoutAndLook() {
     QCOMPARE(Dialog->StaticTextErrorKey->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     QVERIFY(Dialog->StaticTextErrorKey->font().bold() &&
             Dialog->StaticTextErrorKey->font().italic());
-    QCOMPARE(Dialog->windowTitle(), QString());
+    // Blank, not empty: the platform shows the program's name for an empty title.
+    QCOMPARE(Dialog->windowTitle(), QStringLiteral(" "));
     QCOMPARE(HelpContext(Dialog.get()), 1);
     QCOMPARE(Dialog->BtnOK->toolTip(), QStringLiteral("Применить сделанные настройки"));
     QCOMPARE(Dialog->BtnCancel->toolTip(), QStringLiteral("Отменить изменения настроек"));

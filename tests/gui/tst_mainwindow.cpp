@@ -30,8 +30,11 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace zanor;
 using testsupport::ModalAnswerer;
@@ -148,6 +151,15 @@ private slots:
     void fileListColumnsCannotBeResized();
     void hintsOfTabsAndGridColumns();
     void duplicateCodeNoticeHidesItself();
+    void hiddenPagesNeverBecomeCurrent_data();
+    void hiddenPagesNeverBecomeCurrent();
+    void pictureButtonRedrawnWhenEnabled();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void startupRefusesSpecialAndHugeFiles_data();
+    void startupRefusesSpecialAndHugeFiles();
+    void startupFileInAnyLetterCase_data();
+    void startupFileInAnyLetterCase();
 
 private:
     // One window for the tests that do not depend on the start-up.
@@ -737,6 +749,185 @@ void TestMainWindow::duplicateCodeNoticeHidesItself() {
     QTRY_VERIFY(strip->isHidden());
     QVERIFY(!form.T_HideToolTip->isActive()); // once, not every 2 s
     form.PagesParam->setCurrentWidget(form.Tab_Common);
+}
+
+void TestMainWindow::hiddenPagesNeverBecomeCurrent_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("action"); // a key on the tab bar, a key in a field, or a wheel
+    QTest::addColumn<QString>("to");
+    // clang-format off
+    QTest::newRow("Right past hidden Режимы")   << "Tab_Common" << "Right"      << "Tab_Indic";
+    QTest::newRow("Left back over Режимы")      << "Tab_Indic"  << "Left"       << "Tab_Common";
+    QTest::newRow("Right at Ключи stays")       << "Tab_Keys"   << "Right"      << "Tab_Keys";
+    QTest::newRow("End")                        << "Tab_Common" << "End"        << "Tab_Keys";
+    QTest::newRow("Home")                       << "Tab_Keys"   << "Home"       << "Tab_Common";
+    QTest::newRow("Ctrl+Tab in a field")        << "Tab_Common" << "CtrlTab"    << "Tab_Indic";
+    QTest::newRow("Ctrl+Tab wraps to Общие")    << "Tab_Keys"   << "CtrlTab"    << "Tab_Common";
+    QTest::newRow("Ctrl+Shift+Tab wraps back")  << "Tab_Common" << "CtrlBacktab" << "Tab_Keys";
+    QTest::newRow("Ctrl+PageDown")              << "Tab_Common" << "CtrlPgDown" << "Tab_Indic";
+    QTest::newRow("wheel down")                 << "Tab_Common" << "WheelDown"  << "Tab_Indic";
+    QTest::newRow("wheel down at Ключи stays")  << "Tab_Keys"   << "WheelDown"  << "Tab_Keys";
+    QTest::newRow("wheel up over Режимы")       << "Tab_Indic"  << "WheelUp"    << "Tab_Common";
+    // clang-format on
+}
+
+void TestMainWindow::hiddenPagesNeverBecomeCurrent() {
+    QFETCH(QString, from);
+    QFETCH(QString, action);
+    QFETCH(QString, to);
+    TForm2& form = *Shared.form;
+    QTabWidget* pages = form.PagesParam;
+    QTabBar* bar = pages->tabBar();
+    pages->setCurrentWidget(testsupport::FindWidget<QWidget>(&form, from));
+    QList<int> visited;
+    const auto connection =
+        connect(pages, &QTabWidget::currentChanged, pages, [&](int index) { visited << index; });
+    if (action == "Right" || action == "Left" || action == "Home" || action == "End") {
+        const Qt::Key key = action == "Right"  ? Qt::Key_Right
+                            : action == "Left" ? Qt::Key_Left
+                            : action == "Home" ? Qt::Key_Home
+                                               : Qt::Key_End;
+        QTest::keyClick(bar, key);
+    } else if (action.startsWith("Ctrl")) {
+        // Sent to a field of the page: the page control takes what the field leaves.
+        auto* field = new QLineEdit(pages->currentWidget());
+        field->show();
+        if (action == "CtrlTab")
+            QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+        else if (action == "CtrlBacktab")
+            QTest::keyClick(field, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(field, Qt::Key_PageDown, Qt::ControlModifier);
+        delete field;
+    } else {
+        const QPoint at = bar->tabRect(pages->currentIndex()).center();
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(),
+                          QPoint(0, action == "WheelDown" ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+    }
+    disconnect(connection);
+    QCOMPARE(pages->currentWidget()->objectName(), to);
+    for (const int index : visited)
+        QVERIFY2(pages->isTabVisible(index), qPrintable(pages->widget(index)->objectName()));
+    pages->setCurrentWidget(form.Tab_Common);
+}
+
+// A glyph drawn while its button was disabled is drawn anew when the button is enabled, as the
+// device button is after a lock file's read-only state ends.
+void TestMainWindow::pictureButtonRedrawnWhenEnabled() {
+    TForm2& form = *Shared.form;
+    TBitBtn* button = form.B_SaveToDevice;
+    form.B_Open->setFocus();
+    button->setEnabled(false);
+    form.DrawButtons();
+    button->setEnabled(true);
+    const QImage shown = button->Glyph();
+    ShowButtonNormal(button, MainButtonPictures(), QStringLiteral("В устройство..."));
+    QCOMPARE(shown, button->Glyph());
+    // Drawn while disabled, the caption still has the enabled colour.
+    button->setEnabled(false);
+    ShowButtonNormal(button, MainButtonPictures(), QStringLiteral("В устройство..."));
+    const QImage disabledDraw = button->Glyph();
+    button->setEnabled(true);
+    QCOMPARE(disabledDraw, button->Glyph());
+}
+
+void TestMainWindow::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestMainWindow::enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    TForm2& form = *Shared.form;
+    form.B_Default->setFocus();
+    QTRY_VERIFY(form.B_Default->hasFocus());
+    ModalAnswerer answers;
+    answers.Press(QStringLiteral("BitBtnCancel"));
+    QTest::keyClick(form.B_Default, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_COMPARE(answers.Answered(), 1);
+    QCOMPARE(answers.Seen(), QStringList{"FormOkMessage"});
+}
+
+void TestMainWindow::startupRefusesSpecialAndHugeFiles_data() {
+    QTest::addColumn<QString>("kind"); // fifo, sparse, device
+    QTest::addColumn<QString>("name"); // in the working folder
+    QTest::addColumn<bool>("onCommandLine");
+    // clang-format off
+    QTest::newRow("FIFO named config.ini")       << "fifo"   << "config.ini" << false;
+    QTest::newRow("FIFO named config.cry")       << "fifo"   << "config.cry" << false;
+    QTest::newRow("FIFO as FILE")                << "fifo"   << "pipe.ini"   << true;
+    QTest::newRow("64 MiB + 1 as FILE")          << "sparse" << "huge.ini"   << true;
+    QTest::newRow("64 MiB + 1 .cry")             << "sparse" << "huge.CRY"   << true;
+    QTest::newRow("/dev/zero as FILE")           << "device" << "/dev/zero"  << true;
+    // clang-format on
+}
+
+void TestMainWindow::startupRefusesSpecialAndHugeFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, onCommandLine);
+    Startup s;
+    QString path = kind == "device" ? name : s.Path(name);
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == "sparse") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize((qint64(64) << 20) + 1));
+    }
+    s.Build(onCommandLine ? QStringList{path} : QStringList{});
+    ModalAnswerer answers;
+    answers.Press(QStringLiteral("B_Cancel"));
+    s.Show();
+    QCOMPARE(answers.Seen(), QStringList{"FormErrorMessage"});
+    QCOMPARE(s.error->ST_Message->text(), QStringLiteral("Ошибка открытия файла"));
+    QCOMPARE(s.Status(), kDefaultStatus);
+    QCOMPARE(s.form->windowTitle(), kTitle);
+    QVERIFY(s.form->ConfigText().empty());
+    // The first showing is complete: pages shown, every button drawn.
+    QVERIFY(s.form->PagesParam->isVisible());
+    for (TBitBtn* button : s.form->findChildren<TBitBtn*>())
+        QVERIFY2(!button->Glyph().isNull(), qPrintable(button->objectName()));
+}
+
+void TestMainWindow::startupFileInAnyLetterCase_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("loaded"); // "*.cry": asks for the key (refused here)
+    // clang-format off
+    QTest::newRow("CONFIG.INI")                  << QStringList{"CONFIG.INI"} << "CONFIG.INI";
+    QTest::newRow("lower case first")            << QStringList{"Config.Ini", "config.ini", "CONFIG.INI"} << "config.ini";
+    QTest::newRow("then the first by byte order")<< QStringList{"config.INI", "Config.ini"} << "Config.ini";
+    QTest::newRow(".ini in any case before .cry")<< QStringList{"CONFIG.INI", "config.cry"} << "CONFIG.INI";
+    QTest::newRow("CONFIG.CRY")                  << QStringList{"CONFIG.CRY"} << "CONFIG.CRY";
+    QTest::newRow("other names are not taken")   << QStringList{"config.ini.bak", "my config.ini"} << "";
+    // clang-format on
+}
+
+void TestMainWindow::startupFileInAnyLetterCase() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, loaded);
+    Startup s;
+    for (const QString& name : files)
+        WriteConfig(s.Path(name), QFileInfo(name).completeBaseName().toStdString());
+    s.Build({});
+    ModalAnswerer answers;
+    const bool encrypted = loaded.endsWith(QStringLiteral(".CRY"));
+    if (encrypted)
+        answers.Press(QStringLiteral("BtnCancel"));
+    s.Show();
+    QCOMPARE(answers.Seen(), encrypted ? QStringList{"FormDialogSetKeyConfig"} : QStringList{});
+    if (encrypted || loaded.isEmpty()) {
+        QCOMPARE(s.Status(), kDefaultStatus);
+        return;
+    }
+    QCOMPARE(s.form->windowTitle(),
+             kTitle + QDir::toNativeSeparators(QStringLiteral("./") + loaded));
+    QCOMPARE(QString::fromStdString(s.state.WorkConfig->GetShleifName(1)),
+             QFileInfo(loaded).completeBaseName());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,6 +1,7 @@
 // The error and confirmation windows: their six forms, the result of every way out, focus and
 // button glyphs, colours and sizes.
 
+#include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/ui/FormError.h"
 #include "editor/ui/FormOk.h"
 #include "editor/ui/Unit_SetColor.h"
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 using namespace zanor;
 using namespace zanor::testsupport;
@@ -73,6 +75,7 @@ private slots:
     void glyphsFollowTheFocus();
     void colourSizesAndFonts();
     void settingUpAgainReplacesTextsAndButtons();
+    void centredOnTheOwnerEveryShowing();
 };
 
 void TestMessageWindows::forms_data() {
@@ -279,7 +282,8 @@ void TestMessageWindows::colourSizesAndFonts() {
         QStringLiteral("Установите значение от 1 до 999 секунд"), true);
     QVERIFY(ShowActive(&error));
     QCOMPARE(error.size(), QSize(615, 282));
-    QCOMPARE(error.windowTitle(), QString());
+    // Blank, not empty: the platform shows the program's name for an empty title.
+    QCOMPARE(error.windowTitle(), QStringLiteral(" "));
     QCOMPARE(error.palette().color(QPalette::Window), QColor(255, 255, 150));
     QCOMPARE(error.L_Error->text(), QStringLiteral("Ошибка:"));
     QCOMPARE(error.L_Error->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -338,6 +342,48 @@ void TestMessageWindows::settingUpAgainReplacesTextsAndButtons() {
     for (QLabel* label : {error.ST_Message, error.ST_Recomendation, ok.StaticTextMessage,
                           ok.StaticTextRecomendation})
         QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+// The two message windows and the key dialog open in the middle of the window that owns them,
+// at their full size, however often they are shown and wherever they were moved in between;
+// none shows a title.
+void TestMessageWindows::centredOnTheOwnerEveryShowing() {
+    QWidget owner;
+    owner.setGeometry(130, 90, 792, 556);
+    QVERIFY(ShowActive(&owner));
+    auto* error = new TFormErrorMessage(&owner);
+    auto* ok = new TFormOkMessage(&owner);
+    auto* key = new TFormDialogSetKeyConfig(&owner);
+    error->SetMessages(QStringLiteral("a"), QStringLiteral("b"), false, true);
+    ok->SetMessages(QStringLiteral("a"), QStringLiteral("b"), true);
+    const struct {
+        QDialog* dialog;
+        QSize size;
+    } dialogs[] = {{error, QSize(615, 282)}, {ok, QSize(617, 282)}, {key, key->size()}};
+    for (const auto& d : dialogs) {
+        const QString name = d.dialog->objectName();
+        for (int showing = 0; showing < 3; ++showing) {
+            ModalAnswerer answers;
+            QRect seen;
+            QSize client;
+            QString title;
+            answers.Do([&](QWidget* modal) {
+                seen = modal->frameGeometry();
+                client = modal->size();
+                title = modal->windowHandle()->title();
+                modal->move(modal->pos() + QPoint(40 + showing * 10, -25)); // dragged away
+                static_cast<QDialog*>(modal)->reject();
+            });
+            d.dialog->exec();
+            QCOMPARE(answers.Answered(), 1);
+            QVERIFY2(client == d.size, qPrintable(name));
+            QVERIFY2(qAbs(seen.center().x() - owner.frameGeometry().center().x()) <= 1,
+                     qPrintable(name));
+            QVERIFY2(qAbs(seen.center().y() - owner.frameGeometry().center().y()) <= 1,
+                     qPrintable(name));
+            QVERIFY2(!title.isEmpty() && title.trimmed().isEmpty(), qPrintable(name));
+        }
+    }
 }
 
 QTEST_MAIN(TestMessageWindows)

@@ -32,7 +32,7 @@ TFormDialogSetKeyConfig::TFormDialogSetKeyConfig(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       Buttons(new TFormButtons(this, OkButtonPictures(), KeyDialogCaptions())) {
     setObjectName(QStringLiteral("FormDialogSetKeyConfig"));
-    setWindowTitle(QString());
+    SetNoTitle(this);
     setModal(true);
     SetHelpHint(this, 1);
 
@@ -107,6 +107,7 @@ void TFormDialogSetKeyConfig::reject() {
 
 void TFormDialogSetKeyConfig::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CentreOnOwner(this);
     EditKEYConfig->setFocus(Qt::OtherFocusReason);
     EditKEYConfig->deselect();
     EditKEYConfig->end(false);

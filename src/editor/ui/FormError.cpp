@@ -12,7 +12,7 @@ TFormErrorMessage::TFormErrorMessage(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       Buttons(new TFormButtons(this, ErrorButtonPictures(), ErrorCaptions())) {
     setObjectName(QStringLiteral("FormErrorMessage"));
-    setWindowTitle(QString());
+    SetNoTitle(this);
     setFixedSize(615, 282);
     setModal(true);
 
@@ -79,6 +79,7 @@ void TFormErrorMessage::reject() {
 
 void TFormErrorMessage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CentreOnOwner(this);
     FormShow();
 }
 

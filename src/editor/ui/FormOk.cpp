@@ -13,11 +13,11 @@ constexpr int kContinueLeftAlone = 184;
 } // namespace
 
 TFormOkMessage::TFormOkMessage(QWidget* parent)
-    : QDialog(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       Buttons(new TFormButtons(this, OkButtonPictures(), OkCaptions())) {
     setObjectName(QStringLiteral("FormOkMessage"));
-    setWindowTitle(QString());
+    SetNoTitle(this);
     setFixedSize(617, 282);
     setModal(true);
     setAutoFillBackground(true);
@@ -64,6 +64,7 @@ void TFormOkMessage::reject() {
 
 void TFormOkMessage::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CentreOnOwner(this);
     FormShow();
 }
 

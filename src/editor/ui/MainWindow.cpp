@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -19,8 +20,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zanor {
 namespace {
@@ -52,6 +55,85 @@ public:
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
     }
+};
+
+// Keeps the pages whose tabs are hidden out of reach: the tab bar's arrow, Home and End keys,
+// its wheel and the page control's Ctrl+Tab and Ctrl+PageUp/PageDown step over hidden tabs
+// (the toolkit steps over disabled ones only), and any other way onto a hidden page is undone.
+class ShownTabsOnly : public QObject {
+public:
+    explicit ShownTabsOnly(QTabWidget* pages) : QObject(pages), Pages(pages) {
+        Pages->installEventFilter(this);
+        Pages->tabBar()->installEventFilter(this);
+        Shown = Pages->currentIndex();
+        connect(Pages, &QTabWidget::currentChanged, this, [this](int index) {
+            if (index < 0 || Pages->isTabVisible(index))
+                Shown = index;
+            else if (Shown >= 0 && Shown < Pages->count() && Pages->isTabVisible(Shown))
+                Pages->setCurrentIndex(Shown);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && watched == Pages->tabBar()) {
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            const int d = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+            if (d != 0)
+                Step(d > 0 ? -1 : 1, false);
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_PageDown))
+            return Step(1, true);
+        if (ctrl && (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp ||
+                     (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier))))
+            return Step(-1, true);
+        if (watched != Pages->tabBar() || ctrl)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return Step(1, false);
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            return Step(-1, false);
+        case Qt::Key_Home:
+            return StepFrom(-1, 1, false);
+        case Qt::Key_End:
+            return StepFrom(Pages->count(), -1, false);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool Step(int direction, bool wrap) { return StepFrom(Pages->currentIndex(), direction, wrap); }
+
+    // Makes the next shown and enabled tab after `from` in `direction` current; true: handled.
+    bool StepFrom(int from, int direction, bool wrap) {
+        const int count = Pages->count();
+        int index = from;
+        for (int steps = 0; steps < count; ++steps) {
+            index += direction;
+            if (index < 0 || index >= count) {
+                if (!wrap)
+                    return true;
+                index = (index + count) % count;
+            }
+            if (Pages->isTabVisible(index) && Pages->isTabEnabled(index)) {
+                Pages->setCurrentIndex(index);
+                return true;
+            }
+        }
+        return true;
+    }
+
+    QTabWidget* Pages;
+    int Shown = -1;
 };
 
 } // namespace
@@ -281,6 +363,7 @@ void TForm2::BuildPages() {
     debugLayout->addWidget(Memo1);
 
     connect(PagesParam, &QTabWidget::currentChanged, this, &TForm2::PageShown);
+    new ShownTabsOnly(PagesParam);
     PagesParam->hide(); // shown at the end of the first showing
 }
 

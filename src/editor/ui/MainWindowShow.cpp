@@ -20,6 +20,9 @@
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <new>
+
 namespace zanor {
 
 namespace {
@@ -34,6 +37,22 @@ bool LockFileBeside(const QString& path) {
     dir.setNameFilters({QStringLiteral("lock.txt")});
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     return !dir.entryList().isEmpty();
+}
+
+// The panel's disk is FAT, where names are often upper case: `name` in any letter case in the
+// working folder, the name as written first; empty when there is none.
+QString StartupFileInWorkingFolder(const QString& name) {
+    const QString dot = QStringLiteral(".") + QDir::separator();
+    if (QFileInfo::exists(dot + name))
+        return dot + name;
+    const QDir here(QStringLiteral("."));
+    // Unsorted: QDir sorts names by the locale, and the first by byte order is wanted.
+    QStringList names = here.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    for (const QString& candidate : names)
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return dot + candidate;
+    return {};
 }
 
 QString ShortDate(const QString& path) {
@@ -65,12 +84,18 @@ void TForm2::FormShow() {
         }
     }
     if (path.isEmpty()) {
-        const QString dot = QStringLiteral(".") + QDir::separator();
-        path = dot + QStringLiteral("config.ini");
-        if (!QFileInfo::exists(path))
-            path = dot + QStringLiteral("config.cry");
+        path = StartupFileInWorkingFolder(QStringLiteral("config.ini"));
+        if (path.isEmpty())
+            path = StartupFileInWorkingFolder(QStringLiteral("config.cry"));
     }
-    LoadStartupFile(path);
+    // The window is completed below whatever the file does; a file that exhausts memory
+    // leaves the defaults.
+    try {
+        LoadStartupFile(path);
+    } catch (const std::bad_alloc&) {
+        ShowOpenError();
+        FallBackToDefaults();
+    }
 
     PagesParam->show();
     InstallHintHook();
@@ -90,6 +115,13 @@ void TForm2::InstallHintHook() {
 void TForm2::LoadStartupFile(QString path) {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
+        FallBackToDefaults();
+        return;
+    }
+    // A FIFO would block the start-up and a device or a huge file never end: refused before
+    // anything opens them.
+    if (!CheckConfigFile(QFile::encodeName(path).toStdString()).Ok()) {
+        ShowOpenError();
         FallBackToDefaults();
         return;
     }
@@ -119,13 +151,10 @@ void TForm2::FallBackToDefaults() {
 }
 
 bool TForm2::LoadPlainFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::string bytes;
+    if (!ReadConfigFile(QFile::encodeName(path).toStdString(), bytes).Ok())
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    SetConfigText(PlainFileToConfigText(std::string_view(bytes.constData(), bytes.size())));
+    SetConfigText(PlainFileToConfigText(bytes));
     return true;
 }
 

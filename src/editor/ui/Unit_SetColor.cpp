@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSvgRenderer>
 #include <QTableView>
@@ -295,7 +296,8 @@ void DrawButtonGlyph(TBitBtn* button, const TImageList& pictures, const QColor& 
 
     if (!caption.isEmpty()) {
         painter.setFont(button->font());
-        painter.setPen(button->palette().color(QPalette::ButtonText));
+        // The enabled colour even while disabled: the glyph outlives the disabled state.
+        painter.setPen(button->palette().color(QPalette::Active, QPalette::ButtonText));
         painter.setBackgroundMode(Qt::TransparentMode);
         const QString text = caption.left(255);
         const bool above = button->Layout() == GlyphLayout::PictureAbove;
@@ -372,15 +374,61 @@ void TFormButtons::Event_ButtonExit(TBitBtn* button) const {
 }
 
 bool TFormButtons::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (auto* button = qobject_cast<TBitBtn*>(watched)) {
-            if (event->type() == QEvent::FocusIn)
-                Event_ButtonEnter(button);
-            else
-                Event_ButtonExit(button);
+    auto* button = qobject_cast<TBitBtn*>(watched);
+    if (!button)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        Event_ButtonEnter(button);
+        break;
+    case QEvent::FocusOut:
+        Event_ButtonExit(button);
+        break;
+    case QEvent::EnabledChange:
+        // The glyph is drawn once, not on every paint: enabling or disabling redraws it.
+        if (button->hasFocus())
+            Event_ButtonEnter(button);
+        else
+            Event_ButtonExit(button);
+        break;
+    case QEvent::KeyPress: {
+        // Enter presses the focused button in every window; dialogs do that themselves.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & ~Qt::KeypadModifier) &&
+            !qobject_cast<QDialog*>(button->window()) && button->isEnabled()) {
+            button->animateClick();
+            return true;
         }
+        break;
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void SetNoTitle(QWidget* window) {
+    // The platform shows the program's name in place of an empty title; a blank shows nothing.
+    if (window)
+        window->setWindowTitle(QStringLiteral(" "));
+}
+
+void CentreOnOwner(QWidget* dialog) {
+    if (!dialog)
+        return;
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = dialog->screen())
+        area = screen->availableGeometry();
+    else
+        return;
+    // A window's position is that of its frame.
+    const QRect frame = dialog->frameGeometry();
+    dialog->move(area.x() + (area.width() - frame.width()) / 2,
+                 area.y() + (area.height() - frame.height()) / 2);
 }
 
 QLabel* CreateStaticText(QWidget* parent, const char* name, const QString& text,

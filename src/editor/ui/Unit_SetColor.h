@@ -143,6 +143,12 @@ TBitBtn* CreatePictureButton(QWidget* parent, const char* name, const QRect& geo
 // the arrow keys move the focus between buttons. Returns whether the key was handled.
 bool HandleDialogKey(QDialog* dialog, QKeyEvent* event, QAbstractButton* cancelButton);
 
+// Dialogs given no title show none (not the program's name).
+void SetNoTitle(QWidget* window);
+// Centres a dialog on its owner's window (on the screen when it has none); called whenever it
+// is shown, so it never stays where an earlier showing left it.
+void CentreOnOwner(QWidget* dialog);
+
 // Gives the control the hint text and help context of a hint-table row; a number that is not in
 // the table leaves the control as it was. Returns whether the row was found.
 bool SetHelpHint(QWidget* control, int row);
