@@ -14,10 +14,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace zanor {
 namespace {
 
-constexpr int kWidth = 600;
+constexpr int kWidth = 680;
 constexpr int kHeight = 600;
 const QColor kMaroon(128, 0, 0);
 const QColor kGrey(128, 128, 128);
@@ -91,7 +93,8 @@ void TDialogConfig::BuildControls() {
     auto radio = [](QWidget* parent, const QString& name, const QString& text, const QRect& r) {
         auto* b = new QRadioButton(text, parent);
         b->setObjectName(name);
-        b->setGeometry(r);
+        // Only the circle and the caption take a click, so the button is no wider than they.
+        b->setGeometry(r.x(), r.y(), std::min(r.width(), b->sizeHint().width()), r.height());
         AttachFocusColor(b);
         return b;
     };
@@ -120,8 +123,9 @@ void TDialogConfig::BuildControls() {
 
     L_SavePath = label(this, "L_SavePath", QStringLiteral("Каталог сохранения файлов:"),
                        QRect(14, 78, 210, 22));
-    E_SavePath = edit(this, "E_SavePath", QRect(230, 76, 306, 26), 0);
-    B_SavePath = CreatePictureButton(this, "B_SavePath", QRect(544, 74, 40, 30), 3, Buttons);
+    E_SavePath = edit(this, "E_SavePath", QRect(230, 76, kWidth - 300, 26), 0);
+    B_SavePath =
+        CreatePictureButton(this, "B_SavePath", QRect(kWidth - 60, 74, 40, 30), 3, Buttons);
 
     CB_SaveMask = check(this, "CB_SaveMask",
                         QStringLiteral("При сохранении формировать имя файла по маске :"),
