@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Quiet like the tool, which keeps Qt's warnings off the terminal.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QFile in(QString::fromLocal8Bit(argv[1]));
