@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace zanorcfg {
 namespace {
@@ -77,12 +78,14 @@ int LoadEncryptedForTool(const std::string& path, const std::string& fileBytes,
 }
 // ---- end of encrypted files ------------------------------------------------------------
 
-int LoadPlainForTool(const std::string& fileBytes, const std::optional<std::string>& key,
+int LoadPlainForTool(std::string fileBytes, const std::optional<std::string>& key,
                      zanor::T_Command_DEVICE& config) {
+    std::string text = zanor::PlainFileToConfigText(fileBytes);
+    // The file's bytes go before reading, so a large file is held once, as its text.
+    fileBytes = std::string();
     zanor::TLexPipe lexPipe;
     zanor::TLexema lexema;
-    zanor::LoadFormFromFile(config, lexPipe, lexema, zanor::PlainFileToConfigText(fileBytes),
-                            key.value_or(std::string()));
+    zanor::LoadFormFromFile(config, lexPipe, lexema, std::move(text), key.value_or(std::string()));
     return kExitOk;
 }
 
@@ -92,12 +95,12 @@ int LoadConfigForTool(const std::string& path, const std::optional<std::string>&
                       zanor::T_Command_DEVICE& config) {
     // Only the head of an encrypted file counts; a text file is read whole.
     const bool encrypted = zanor::IsEncryptedFileName(path);
-    const std::optional<std::string> bytes = ReadInputFile(path, encrypted);
+    std::optional<std::string> bytes = ReadInputFile(path, encrypted);
     if (!bytes)
         return kExitCannotOpen;
     if (encrypted)
         return LoadEncryptedForTool(path, *bytes, key, config);
-    return LoadPlainForTool(*bytes, key, config);
+    return LoadPlainForTool(std::move(*bytes), key, config);
 }
 
 int WriteToStdout(const std::string& bytes) {
