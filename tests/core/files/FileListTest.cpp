@@ -214,8 +214,9 @@ TEST(FolderListTest, TestingAnEncryptedRowReadsOnlyItsHeader) {
     TestFileListRow(dir.path(), row);
     const std::uint64_t read = BytesReadSoFar() - before - (before - probe);
     EXPECT_EQ(row.alias, "Office 12 ");
-    // A stream buffer would have read 8 KB of it.
-    EXPECT_EQ(read, kFileListHeaderBytes);
+    // The counter's own text may gain a digit meanwhile; a stream buffer would read 8 KB.
+    EXPECT_GE(read + 8, kFileListHeaderBytes);
+    EXPECT_LE(read, kFileListHeaderBytes + 8);
 }
 
 TEST(FolderListTest, MissingFolderAndOtherPaths) {
