@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
@@ -157,9 +157,7 @@ TGridComboBox::TGridComboBox(TStringGrid* grid, QWidget* parent)
     : QComboBox(parent), OwnerGrid(grid) {
     setStyle(DropDownStyle());
     setMaxVisibleItems(20);
-    setItemDelegate(new ListItemDelegate(this));
     PaintYellow(this);
-    view()->window()->installEventFilter(this);
     connect(this, &QComboBox::highlighted, this, [this](int index) {
         if (!Dropped || index < 0)
             return;
@@ -194,6 +192,13 @@ void TGridComboBox::SetItemHeight(int height) {
 }
 
 void TGridComboBox::showPopup() {
+    // The item list and its window are made on first use (making them for every editor would
+    // slow the start); the window tells when the list opens and closes.
+    if (!Watching) {
+        setItemDelegate(new ListItemDelegate(this));
+        view()->window()->installEventFilter(this);
+        Watching = true;
+    }
     QComboBox::showPopup();
     // The item the list opens on is focused too: its explanation shows at once.
     if (currentIndex() >= 0)
@@ -205,7 +210,7 @@ void TGridComboBox::hidePopup() {
 }
 
 bool TGridComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view()->window()) {
+    if (Watching && watched == view()->window()) {
         if (event->type() == QEvent::Show) {
             Dropped = true;
         } else if (event->type() == QEvent::Hide && Dropped) {
@@ -227,8 +232,7 @@ void TGridComboBox::paintEvent(QPaintEvent*) {
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     painter.fillRect(field, LightYellowColor());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(field.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     currentText());
+    painter.drawText(field.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, currentText());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ private:
     TStringGrid* OwnerGrid;
     int ItemPixels = 22;
     bool Dropped = false;
+    bool Watching = false;
 };
 
 class TGridCheckList : public QListWidget {

@@ -51,8 +51,76 @@ private:
 
 } // namespace
 
+// The texts of every cell, titles and numbers included, in one block: far cheaper to build and
+// fill than an item object per cell.
+class TStringGridModel : public QAbstractTableModel {
+public:
+    TStringGridModel(QObject* parent, int cols, int rows)
+        : QAbstractTableModel(parent), Cols(cols), Rows(rows),
+          Texts(static_cast<std::size_t>(cols * rows)), EditorData(static_cast<std::size_t>(cols)) {
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : Rows - 1;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : Cols - 1;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return Text(index.column() + 1, index.row() + 1);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == TForm2::kColumnEditorRole)
+            return section + 1 < Cols ? EditorData[static_cast<std::size_t>(section + 1)]
+                                      : QVariant();
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? Text(section + 1, 0) : Text(0, section + 1);
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role) override {
+        if (orientation != Qt::Horizontal || role != TForm2::kColumnEditorRole ||
+            section + 1 >= Cols)
+            return false;
+        EditorData[static_cast<std::size_t>(section + 1)] = value;
+        emit headerDataChanged(orientation, section, section);
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    const QString& Text(int col, int row) const {
+        return Texts[static_cast<std::size_t>(row * Cols + col)];
+    }
+    void SetText(int col, int row, const QString& text) {
+        QString& stored = Texts[static_cast<std::size_t>(row * Cols + col)];
+        if (stored == text)
+            return;
+        stored = text;
+        if (row == 0 && col > 0) {
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        } else if (col == 0 && row > 0) {
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        } else if (row > 0) {
+            const QModelIndex cell = index(row - 1, col - 1);
+            emit dataChanged(cell, cell, {Qt::DisplayRole});
+        }
+    }
+
+private:
+    int Cols;
+    int Rows;
+    std::vector<QString> Texts;
+    std::vector<QVariant> EditorData;
+};
+
 TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
-    : QTableWidget(rowCount - 1, colCount - 1, parent), Cols(colCount), Rows(rowCount),
+    : QTableView(parent), Cols(colCount), Rows(rowCount),
       Editors(static_cast<std::size_t>(colCount)),
       EditorLists(static_cast<std::size_t>(colCount), false),
       Objects(static_cast<std::size_t>(colCount * rowCount), nullptr) {
@@ -73,47 +141,31 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
     }
     horizontalHeader()->setStretchLastSection(false);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    for (int r = 0; r < rowCount - 1; ++r) {
-        for (int c = 0; c < colCount - 1; ++c)
-            setItem(r, c, new QTableWidgetItem);
-        setVerticalHeaderItem(r, new QTableWidgetItem);
-    }
-    for (int c = 0; c < colCount - 1; ++c)
-        setHorizontalHeaderItem(c, new QTableWidgetItem);
     // The corner cell shows its text like a title.
     Corner = findChild<QAbstractButton*>();
     if (Corner)
         Corner->installEventFilter(this);
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int, int) { emit GridCellSelected(col + 1, row + 1); });
+    Texts = new TStringGridModel(this, colCount, rowCount);
+    setModel(Texts);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    emit GridCellSelected(current.column() + 1, current.row() + 1);
+            });
 }
 
 QString TStringGrid::Cell(int col, int row) const {
     if (col < 0 || row < 0 || col >= Cols || row >= Rows)
         return {};
-    if (row == 0 && col == 0)
-        return CornerText;
-    if (row == 0)
-        return horizontalHeaderItem(col - 1)->text();
-    if (col == 0)
-        return verticalHeaderItem(row - 1)->text();
-    return item(row - 1, col - 1)->text();
+    return Texts->Text(col, row);
 }
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
     if (col < 0 || row < 0 || col >= Cols || row >= Rows)
         return;
-    if (row == 0 && col == 0) {
-        CornerText = text;
-        if (Corner)
-            Corner->update();
-    } else if (row == 0) {
-        horizontalHeaderItem(col - 1)->setText(text);
-    } else if (col == 0) {
-        verticalHeaderItem(row - 1)->setText(text);
-    } else {
-        item(row - 1, col - 1)->setText(text);
-    }
+    Texts->SetText(col, row, text);
+    if (row == 0 && col == 0 && Corner)
+        Corner->update();
 }
 
 void TStringGrid::RepaintRow(int row) {
@@ -144,16 +196,16 @@ void TStringGrid::SetRowHeight(int height) {
 }
 
 int TStringGrid::Col() const {
-    return currentColumn() + 1;
+    return currentIndex().isValid() ? currentIndex().column() + 1 : 0;
 }
 
 int TStringGrid::Row() const {
-    return currentRow() + 1;
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
 }
 
 void TStringGrid::SetCurrentGridCell(int col, int row) {
     if (col >= 1 && col < Cols && row >= 1 && row < Rows)
-        setCurrentCell(row - 1, col - 1);
+        setCurrentIndex(model()->index(row - 1, col - 1));
 }
 
 QRect TStringGrid::GridCellRect(int col, int row) const {
@@ -223,7 +275,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
         emit OpenRequested();
         return;
     default:
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
     }
 }
 
@@ -233,16 +285,16 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         emit OpenRequested();
         return;
     }
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void TStringGrid::focusInEvent(QFocusEvent* event) {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     viewport()->update(); // the current cell turns light yellow
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {
-    QTableWidget::focusOutEvent(event);
+    QTableView::focusOutEvent(event);
     viewport()->update();
 }
 
@@ -255,12 +307,12 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
         option.fontMetrics = QFontMetrics(font());
         option.rect = Corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
-        option.text = CornerText;
+        option.text = Texts->Text(0, 0);
         option.textAlignment = Qt::AlignCenter;
         painter.drawControl(QStyle::CE_Header, option);
         return true;
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 } // namespace zanor

@@ -5,14 +5,16 @@
 // Cells are painted by a painter that the owner installs.
 
 #include <QObjectList>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 #include <vector>
 
 namespace zanor {
 
-class TStringGrid : public QTableWidget {
+class TStringGridModel;
+
+class TStringGrid : public QTableView {
     Q_OBJECT
 
 public:
@@ -84,7 +86,7 @@ private:
     std::vector<QObject*> Objects;    // per cell, row-major
     CellPainter Painter;
     QWidget* Corner = nullptr;
-    QString CornerText;
+    TStringGridModel* Texts = nullptr;
 };
 
 } // namespace zanor
