@@ -18,8 +18,8 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// Windows refuses to delete a file with the read-only attribute, whoever asks; a file without
-// any write permission bit is that file here, also for root (to whom access() allows all).
+// Windows refuses to delete a file with the read-only attribute, whoever asks; a file or folder
+// without any write permission bit is treated so here, also for root (whom access() lets write).
 bool ReadOnly(const struct stat& info, const std::string& path) {
     const mode_t writeBits = S_IWUSR | S_IWGRP | S_IWOTH;
     return (info.st_mode & writeBits) == 0 || ::access(path.c_str(), W_OK) != 0;
@@ -51,13 +51,22 @@ SafeWriteResult SafeFileWriter::Write(const std::string& target, std::string_vie
     if (exists && (!S_ISREG(existing.st_mode) || ReadOnly(existing, target)))
         return SafeWriteResult::CannotReplace;
 
+    // Where no new entry may be made, the old file could not have been deleted either.
+    const SafeWriteResult refused =
+        exists ? SafeWriteResult::CannotReplace : SafeWriteResult::CannotCreate;
     const std::string folder = FolderOf(target);
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode) &&
+        ReadOnly(folderInfo, folder))
+        return refused;
     std::string pattern = target + ".tmpXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return SafeWriteResult::CannotCreate;
+    if (fd < 0) {
+        const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+        return denied ? refused : SafeWriteResult::CannotCreate;
+    }
     const std::string temporary(name.data());
 
     auto fail = [&](SafeWriteResult result) {

@@ -154,6 +154,19 @@ TEST_F(SafeFileTest, ReadOnlyFileOrFolderIsNotReplaced) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"config.ini", "folder.ini"}));
 }
 
+// In a read-only folder an old file could not be deleted, and a new one not made.
+TEST_F(SafeFileTest, ReadOnlyFolder) {
+    const std::string target = PathOf("config.ini");
+    Put(target, kOld);
+    ::chmod(Dir.c_str(), 0555);
+    SafeFileWriter writer;
+    EXPECT_EQ(writer.Write(target, kNew), SafeWriteResult::CannotReplace);
+    EXPECT_EQ(writer.Write(PathOf("other.ini"), kNew), SafeWriteResult::CannotCreate);
+    ::chmod(Dir.c_str(), 0755);
+    EXPECT_EQ(Read(target), kOld);
+    EXPECT_EQ(Names(), std::vector<std::string>{"config.ini"});
+}
+
 TEST_F(SafeFileTest, MissingFolderCannotBeCreated) {
     SafeFileWriter writer;
     EXPECT_EQ(writer.Write(PathOf("gone/config.ini"), kNew), SafeWriteResult::CannotCreate);
