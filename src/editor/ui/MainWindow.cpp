@@ -270,6 +270,12 @@ void TForm2::BuildButtons() {
 
     connect(B_Default, &TBitBtn::clicked, this, &TForm2::B_DefaultClick);
     connect(B_Config, &TBitBtn::clicked, this, &TForm2::B_ConfigClick);
+    // Files and device.
+    connect(B_Open, &TBitBtn::clicked, this, &TForm2::B_OpenClick);
+    connect(B_OpenDirectly, &TBitBtn::clicked, this, &TForm2::B_OpenDirectlyClick);
+    connect(B_Save, &TBitBtn::clicked, this, &TForm2::B_SaveClick);
+    connect(B_SaveToDevice, &TBitBtn::clicked, this, &TForm2::B_SaveToDeviceClick);
+    connect(B_Print, &TBitBtn::clicked, this, &TForm2::B_PrintClick);
 }
 
 void TForm2::BuildFileList() {

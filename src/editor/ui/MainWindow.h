@@ -5,6 +5,7 @@
 
 #include "files/FileList.h"
 #include "files/FileNameMask.h"
+#include "files/SafeFile.h"
 #include "files/ui/Drives.h"
 #include "files/ui/StandardDialogs.h"
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +61,9 @@ class TDialogConfig;
 // The file list's images: 0 text file, 1 encrypted file, 2 not sorted by this column,
 // 3 sorted ascending, 4 sorted descending.
 const QIcon& FileListImage(int index);
+class TFormLogicalDisks;
+struct RuleTarget;
+struct RuleViolation;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -152,12 +157,34 @@ public:
     // Makes My_onShowHint the application's hint hook (done by the first showing).
     void InstallHintHook();
 
-    // Files and device: the drives and the standard dialogs the window uses; the system's own
-    // unless a caller (a test) installs others, which must outlive the window.
+    // Files and device: the drives, the standard dialogs and the file writer the window uses;
+    // the system's own unless a caller (a test) installs others, which must outlive the window.
+    // Drives are taken by the device disk window when it is first used.
     void SetDrives(Drives* drives) { DrivesIn = drives; }
     void SetStandardDialogs(StandardDialogs* dialogs) { DialogsIn = dialogs; }
+    void SetFileWriter(SafeFileWriter* writer) { FileWriterIn = writer; }
     Drives& DriveList();
     StandardDialogs& Dialogs();
+    SafeFileWriter& FileWriter();
+    TFormLogicalDisks& LogicalDisks();
+
+    // Files and device: opening, saving, writing to the panel, printing.
+    void B_OpenClick();
+    void B_OpenDirectlyClick();
+    void OpenFileDirectly();
+    void B_SaveClick();
+    void B_SaveToDeviceClick();
+    void B_PrintClick();
+
+    // Consistency checks before saving and writing: true to go on.
+    bool Check_All();
+    bool Check_Mode();
+    bool Check_Indic();
+    bool Check_Parts();
+    bool Check_Shleifs();
+    bool Check_Rele();
+    bool Check_Keys();
+    bool Check_Common();
 
     QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
     QWidget* Page(TFocusPage page) const;
@@ -210,6 +237,22 @@ private:
     void FallBackToDefaults();
     bool LoadPlainFile(const QString& path);
     void SetFileStatus(const QString& path, int kind);
+
+    // Files and device.
+    bool OpenConfigFile(const QString& path);
+    bool ListModeOpenSave() const;
+    QString ProposedSaveName() const;
+    bool CommitAndCheck();
+    bool StoreFile(const QString& path, std::string_view bytes);
+    void ShowWriteError(const QString& error, const QString& recommendation);
+    void ShowDone(const QString& secondLine);
+    QString ChooseDeviceRoot();
+    bool WriteDeviceConfig(const QString& root, std::string_view bytes);
+    void WriteDeviceClock(const QString& root);
+    bool CheckRules(std::initializer_list<int> rules);
+    bool ReportViolation(const RuleViolation& violation);
+    void RedrawRulePage(int rule);
+    void GotoRuleTarget(const RuleTarget& target);
 
     // Calls into the shared dialogs and drawing helpers.
     bool AskResetConfirmation();
@@ -305,8 +348,12 @@ private:
     // Files and device.
     Drives* DrivesIn = nullptr;
     StandardDialogs* DialogsIn = nullptr;
+    SafeFileWriter* FileWriterIn = nullptr;
     std::unique_ptr<SystemDrives> OwnDrives;
     std::unique_ptr<SystemDialogs> OwnDialogs;
+    std::unique_ptr<SafeFileWriter> OwnFileWriter;
+    TFormLogicalDisks* FormLogicalDisks = nullptr;
+    QString SaveDialogFolder; // set once in list mode, kept for the run
 
     // ---- Tables (partitions, loops, relays, keys) and their in-place editors ----
 public:

@@ -114,33 +114,8 @@ void TForm2::InstallHintHook() {
 
 void TForm2::LoadStartupFile(QString path) {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
+    if (!info.exists() || info.isDir() || !OpenConfigFile(path))
         FallBackToDefaults();
-        return;
-    }
-    // A FIFO would block the start-up and a device or a huge file never end: refused before
-    // anything opens them.
-    if (!CheckConfigFile(QFile::encodeName(path).toStdString()).Ok()) {
-        ShowOpenError();
-        FallBackToDefaults();
-        return;
-    }
-    if (IsEncryptedFileName(QFile::encodeName(path).toStdString())) {
-        std::string key;
-        if (!LoadEncryptedFile(path, key)) {
-            FallBackToDefaults();
-            return;
-        }
-        LoadFormFromFile(*State.WorkConfig, key);
-    } else if (!LoadPlainFile(path)) {
-        ShowOpenError();
-        FallBackToDefaults();
-        return;
-    } else {
-        LoadFormFromFile(*State.WorkConfig, {});
-    }
-    SetFileStatus(path, skSavedFile);
-    SetWindowTitleFor(path);
 }
 
 void TForm2::FallBackToDefaults() {
