@@ -1,0 +1,45 @@
+#pragma once
+// The device disk window: lists the removable drives, one of which is the panel, and lets the
+// user pick the one to write to. The list is taken afresh each time the window is shown.
+
+#include <QDialog>
+#include <QString>
+
+class QListWidget;
+
+namespace zanor {
+
+class Drives;
+class TBitBtn;
+class TFormButtons;
+
+class TFormLogicalDisks : public QDialog {
+    Q_OBJECT
+public:
+    // Items remember this role's data: the drive's root folder.
+    static constexpr int kRootPathRole = Qt::UserRole + 1;
+
+    explicit TFormLogicalDisks(Drives& drives, QWidget* parent = nullptr);
+
+    // Fills the list from the drives: the removable ones in name order, the first selected,
+    // "Выбрать" enabled only with a drive to choose, the focus on "Отказаться".
+    void FillDisks();
+    // The selected drive's root folder; empty when nothing is selected.
+    QString SelectedRootPath() const;
+
+    QListWidget* ListBoxDisks;
+    TBitBtn* BtnOK;
+    TBitBtn* BtnCancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BtnCancelClick();
+
+    Drives& DriveSource;
+    TFormButtons* Buttons;
+};
+
+} // namespace zanor
