@@ -5,6 +5,7 @@
 #include "editor/ui/FormError.h"
 #include "editor/ui/FormOk.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/StringGrid.h"
 #include "editor/ui/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
@@ -62,6 +63,8 @@ private slots:
     void defaultAnswerMendsAndGoesOn();
     void fixAndCloseAnswersStopAndChangeNothing();
     void fixAnswerLeadsToThePage();
+    void fixAnswerSelectsTheCell_data();
+    void fixAnswerSelectsTheCell();
     void noFileKeyBlocksSaving();
 
 private:
@@ -199,6 +202,9 @@ void TestChecks::defaultAnswerMendsAndGoesOn() {
     QCOMPARE(Work().GetPartDelay(7), 90);
     QCOMPARE(Work().GetPartDelay(9), 0);
     QCOMPARE(Form->PagesParam->currentWidget(), Form->Tab_Common); // no page was shown
+    // The hidden partition table shows the mended values.
+    QCOMPARE(Form->SG_Parts->Cell(1, 2), QStringLiteral("90"));
+    QCOMPARE(Form->SG_Parts->Cell(1, 7), QStringLiteral("90"));
 }
 
 void TestChecks::fixAndCloseAnswersStopAndChangeNothing() {
@@ -246,6 +252,60 @@ void TestChecks::fixAnswerLeadsToThePage() {
         QVERIFY2(!Form->Check_All(), c.name);
         QCOMPARE(Form->PagesParam->currentWidget(), c.page);
     }
+}
+
+void TestChecks::fixAnswerSelectsTheCell_data() {
+    QTest::addColumn<Breaker>("breakIt");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("exit delay of partition 12: its delay cell")
+        << Breaker([](T_Command_DEVICE& c) { c.SetPartDelay(12, 500); }) << "SG_Parts" << 12 << 1;
+    QTest::newRow("delayed loop 6 with delay 0: its delay cell")
+        << Breaker([](T_Command_DEVICE& c) {
+               c.SetShleifType(6, 16);
+               c.SetShleifDelay(6, 0);
+           })
+        << "SG_Shleifs" << 6 << 2;
+    QTest::newRow("control loops 4 and 11 in partition 3: the lower's type cell")
+        << Breaker([](T_Command_DEVICE& c) {
+               for (int loop : {11, 4}) {
+                   c.SetShleifType(loop, 15);
+                   c.SetShleifPart(loop, 3);
+               }
+           })
+        << "SG_Shleifs" << 4 << 1;
+    QTest::newRow("relay 3 time 0: its time cell")
+        << Breaker([](T_Command_DEVICE& c) {
+               c.SetReleType(3, 1);
+               c.SetReleDelay(3, 0);
+           })
+        << "SG_Reles" << 3 << 2;
+    QTest::newRow("users 40 and 7 share a code: the code cell of 7")
+        << Breaker([](T_Command_DEVICE& c) {
+               c.SetKeyCode(40, "00000000ABCD");
+               c.SetKeyCode(7, "00000000ABCD");
+           })
+        << "SG_Keys" << 7 << 3;
+}
+
+void TestChecks::fixAnswerSelectsTheCell() {
+    QFETCH(Breaker, breakIt);
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    breakIt(Work());
+    Form->Redraw_All();
+    Form->PagesParam->setCurrentWidget(Form->Tab_Common);
+    QList<Shown> seen;
+    ModalAnswerer answers;
+    answers.Do(Answer(seen, QStringLiteral("B_Cancel")));
+    QVERIFY(!Form->Check_All());
+    auto* table = testsupport::FindWidget<TStringGrid>(Form.get(), grid);
+    QVERIFY(Form->PagesParam->currentWidget()->isAncestorOf(table));
+    QCOMPARE(table->Row(), row);
+    QCOMPARE(table->Col(), column);
+    QCOMPARE(Form->focusWidget(), static_cast<QWidget*>(table));
 }
 
 void TestChecks::noFileKeyBlocksSaving() {

@@ -4,9 +4,9 @@
 
 #include "editor/Rules.h"
 #include "editor/ui/FormError.h"
+#include "editor/ui/StringGrid.h"
 #include "model/SharedState.h"
 
-#include <QAbstractItemView>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -109,12 +109,8 @@ void TForm2::GotoRuleTarget(const RuleTarget& target) {
     };
     QWidget* control = named(target.control);
     GotoItem(named(target.page), control);
-    auto* grid = qobject_cast<QAbstractItemView*>(control);
-    if (grid && grid->model() && target.column > 0) {
-        const QModelIndex cell = grid->model()->index(target.row, target.column);
-        if (cell.isValid())
-            grid->setCurrentIndex(cell);
-    }
+    if (auto* grid = qobject_cast<TStringGrid*>(control); grid && target.column > 0)
+        grid->SetCurrentGridCell(target.column, target.row);
 }
 
 } // namespace zanor
