@@ -15,6 +15,8 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QTabWidget>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -68,6 +70,7 @@ private slots:
     void noFileKeyBlocksSaving();
 
 private:
+    QTemporaryDir SettingsDir;
     T_Command_DEVICE& Work() { return *State.WorkConfig; }
 
     SharedState State;
@@ -76,6 +79,8 @@ private:
 };
 
 void TestChecks::initTestCase() {
+    // The window reads the working settings when it is made: from a folder of the test\'s own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
     Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
     Form->SetDialogs(new TFormErrorMessage(Form.get()), new TFormOkMessage(Form.get()),
                      new TFormDialogSetKeyConfig(Form.get()));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 
 #include <cerrno>
@@ -79,6 +80,7 @@ private slots:
     void failedCheckShowsNoDiskWindow();
 
 private:
+    QTemporaryDir SettingsDir;
     QString Disk(const QString& name) const { return Base->filePath(name); }
     void AddDisk(const QString& name);
 
@@ -90,6 +92,8 @@ private:
 };
 
 void TestDevice::initTestCase() {
+    // The window reads the working settings when it is made: from a folder of the test\'s own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
     Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
     auto* error = new TFormErrorMessage(Form.get());
     Ok = new TFormOkMessage(Form.get());

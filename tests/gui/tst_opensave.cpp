@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 
 #include <cerrno>
@@ -119,6 +120,9 @@ private slots:
     void lockFileBesideOpenedFile();
 
     void saveDialogProposal();
+    void saveProposedName_data();
+    void saveProposedName();
+    void listModeSavesStartInTheFirstSaveFolder();
     void saveReplacesExistingFileCompletely();
     void saveFailuresKeepOldFile_data();
     void saveFailuresKeepOldFile();
@@ -126,6 +130,7 @@ private slots:
     void failedCheckShowsNoSaveDialog();
 
 private:
+    QTemporaryDir SettingsDir;
     QString Path(const QString& name) const { return Dir->filePath(name); }
     T_Command_DEVICE& Work() { return *State.WorkConfig; }
     // Puts `config` into the window as if it had been opened.
@@ -142,6 +147,8 @@ private:
 };
 
 void TestOpenSave::initTestCase() {
+    // The window reads the working settings when it is made: from a folder of the test\'s own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
     Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
     Error = new TFormErrorMessage(Form.get());
     Ok = new TFormOkMessage(Form.get());
@@ -158,6 +165,8 @@ void TestOpenSave::init() {
     Form->SetStandardDialogs(Dialogs);
     Form->SetFileWriter(nullptr);
     Key->SetKeyText({});
+    Form->ParamWork = TParamWork::Defaults(State.ProgramDir);
+    Form->ParamWork.MaskMode = false;
     Use(Config("start"));
     QApplication::setActiveWindow(Form.get());
 }
@@ -312,6 +321,46 @@ void TestOpenSave::saveDialogProposal() {
     QVERIFY(request.ConfirmOverwrite);
     QCOMPARE(request.FileName, QStringLiteral("config.ini"));
     QCOMPARE(answers.Answered() + answers.Unexpected(), 0);
+}
+
+void TestOpenSave::saveProposedName_data() {
+    QTest::addColumn<bool>("mask");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("name");
+    // clang-format off
+    QTest::newRow("mask off")                     << false << ""    << "config.ini";
+    QTest::newRow("mask on, default elements")    << true  << ""    << "QZT7.ini";
+    QTest::newRow("mask on with a suffix")        << true  << "v2"  << "QZT7_v2.ini";
+    // clang-format on
+}
+
+void TestOpenSave::saveProposedName() {
+    QFETCH(bool, mask);
+    QFETCH(QString, suffix);
+    QFETCH(QString, name);
+    Form->ParamWork.MaskMode = mask;
+    Form->ParamWork.MaskSuff = suffix.toStdString();
+    Dialogs->AnswerSave({});
+    QTest::mouseClick(Form->B_Save, Qt::LeftButton);
+    QCOMPARE(Dialogs->SaveRequests.size(), 1);
+    QCOMPARE(Dialogs->SaveRequests.front().FileName, name);
+}
+
+// In list mode the first save starts in the save folder; the dialog stays there for the run
+// even when the save folder is changed later.
+void TestOpenSave::listModeSavesStartInTheFirstSaveFolder() {
+    Form->ParamWork.ListPathSave = Dir->path().toStdString();
+    Dialogs->AnswerSave({}).AnswerSave({});
+    QTest::mouseClick(Form->B_Save, Qt::LeftButton); // direct mode: the system's choice
+    Form->ParamWork.ListModeOpenSave = true;
+    QTest::mouseClick(Form->B_Save, Qt::LeftButton);
+    Form->ParamWork.ListPathSave = "/somewhere/else";
+    Dialogs->AnswerSave({});
+    QTest::mouseClick(Form->B_Save, Qt::LeftButton);
+    QCOMPARE(Dialogs->SaveRequests.size(), 3);
+    QVERIFY(Dialogs->SaveRequests[0].Directory.isEmpty());
+    QCOMPARE(QDir::cleanPath(Dialogs->SaveRequests[1].Directory), QDir::cleanPath(Dir->path()));
+    QCOMPARE(Dialogs->SaveRequests[2].Directory, Dialogs->SaveRequests[1].Directory);
 }
 
 void TestOpenSave::saveReplacesExistingFileCompletely() {

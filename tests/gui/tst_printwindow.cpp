@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -66,6 +67,7 @@ private slots:
     void sheetEqualsTheTools();
 
 private:
+    QTemporaryDir SettingsDir;
     SharedState State;
     std::unique_ptr<TForm2> Form;
     ScriptedDialogs Dialogs;
@@ -73,6 +75,8 @@ private:
 };
 
 void TestPrintWindow::initTestCase() {
+    // The window reads the working settings when it is made: from a folder of the test\'s own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
     Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
     Form->SetDialogs(new TFormErrorMessage(Form.get()), new TFormOkMessage(Form.get()),
                      new TFormDialogSetKeyConfig(Form.get()));
