@@ -20,6 +20,11 @@ namespace {
 
 using namespace zanor;
 
+// The checks of this harness are left out of the coverage the fuzzer steers by: their own
+// comparisons, one hook call per byte of a 28 KB text, are no paths of the program and cost
+// more than the program itself.
+#define HARNESS_CHECK __attribute__((no_sanitize("coverage")))
+
 [[noreturn]] void Fail(const char* what, const std::string& detail = {}) {
     std::fprintf(stderr, "invariant broken: %s %s\n", what, detail.c_str());
     std::abort();
@@ -33,7 +38,7 @@ T_Command_DEVICE LoadText(std::string text) {
     return config;
 }
 
-void CheckLimits(const T_Command_DEVICE& config) {
+HARNESS_CHECK void CheckLimits(const T_Command_DEVICE& config) {
     for (int row = 0; row < kParamRowCount; ++row) {
         const TParamImage& p = ParamTable[row];
         for (const T_Command& rec : config.CommandList(row)) {
@@ -47,26 +52,43 @@ void CheckLimits(const T_Command_DEVICE& config) {
     }
 }
 
-void CheckLines(const std::vector<std::string>& lines) {
-    if (lines.size() != static_cast<std::size_t>(kConfigLineCount))
-        Fail("line count", std::to_string(lines.size()));
-    for (const std::string& line : lines) {
-        if (line.size() < kConfigLineWidth)
-            Fail("short line", line);
-        if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-            Fail("line break or NUL inside a line", line);
+// The lines of a written text, each ended by CR LF and holding no other CR, LF or NUL. Views
+// into the text: a copy of each line would be 593 allocations more per input.
+HARNESS_CHECK std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(kConfigLineCount);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = ++i + 1;
+        } else if (c == '\r' || c == '\n' || c == '\0') {
+            Fail("line break or NUL inside a line", std::string(text.substr(start, i - start)));
+        }
     }
+    if (start != text.size())
+        Fail("text does not end with a line end");
+    return lines;
 }
 
-bool IsPhraseLine(std::string_view line) {
+HARNESS_CHECK void CheckLines(const std::vector<std::string_view>& lines) {
+    if (lines.size() != static_cast<std::size_t>(kConfigLineCount))
+        Fail("line count", std::to_string(lines.size()));
+    for (std::string_view line : lines)
+        if (line.size() < kConfigLineWidth)
+            Fail("short line", std::string(line));
+}
+
+HARNESS_CHECK bool IsPhraseLine(std::string_view line) {
     return line.starts_with("Velmora-") || line.starts_with("ks1-") || line.starts_with("ks2-");
 }
 
 // A line as it compares across a write-read-write round: no fill; in phrases no blanks or
 // control characters after a point and none at the ends; a version that reads back empty is
 // the "??????" that stands in for it.
-std::string Comparable(const std::string& line) {
-    std::string out = line;
+HARNESS_CHECK std::string Comparable(std::string_view line) {
+    std::string out(line);
     out.erase(out.find_last_not_of(' ') + 1);
     if (!IsPhraseLine(out))
         return out;
@@ -93,21 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const T_Command_DEVICE first = LoadText(PlainFileToConfigText(bytes));
     CheckLimits(first);
-
-    std::vector<std::string> firstLines;
-    WriteConfigText(first, firstLines);
+    const std::string firstText = ConfigTextBytes(first);
+    const std::vector<std::string_view> firstLines = SplitLines(firstText);
     CheckLines(firstLines);
-    const std::string firstBytes = JoinConfigLines(firstLines);
-    if (firstBytes != ConfigTextBytes(first))
-        Fail("two writes differ");
 
-    const T_Command_DEVICE second = LoadText(firstBytes);
+    const T_Command_DEVICE second = LoadText(firstText);
     CheckLimits(second);
-    std::vector<std::string> secondLines;
-    WriteConfigText(second, secondLines);
+    const std::string secondText = ConfigTextBytes(second);
+    const std::vector<std::string_view> secondLines = SplitLines(secondText);
     CheckLines(secondLines);
     for (std::size_t i = 0; i < firstLines.size(); ++i)
-        if (Comparable(firstLines[i]) != Comparable(secondLines[i]))
-            Fail("write-read-write changed a line", firstLines[i] + " -> " + secondLines[i]);
+        if (firstLines[i] != secondLines[i] &&
+            Comparable(firstLines[i]) != Comparable(secondLines[i]))
+            Fail("write-read-write changed a line",
+                 std::string(firstLines[i]) + " -> " + std::string(secondLines[i]));
     return 0;
 }
