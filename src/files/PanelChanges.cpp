@@ -61,11 +61,28 @@ std::string ParameterOf(int row, int value) {
     return std::string(text);
 }
 
+std::string WithSingleBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out += c;
+    return out;
+}
+
 } // namespace
 
 std::vector<ConfigDifference> PanelFileChanges(std::string_view oldFileBytes,
                                                std::string_view newFileBytes) {
-    return DiffConfigs(ReadAsPanel(oldFileBytes), ReadAsPanel(newFileBytes));
+    std::vector<ConfigDifference> changes =
+        DiffConfigs(ReadAsPanel(oldFileBytes), ReadAsPanel(newFileBytes));
+    // Every read puts a blank after each point of the version text, so a configuration opened
+    // from the panel and written back would always show its version as changed. The version
+    // only names the configuration; file keys, phrases too, keep every blank since the cipher
+    // takes them as they are.
+    std::erase_if(changes, [](const ConfigDifference& d) {
+        return d.row == CMD_VERSION && WithSingleBlanks(d.oldText) == WithSingleBlanks(d.newText);
+    });
+    return changes;
 }
 
 PanelChangeRow DescribeChange(const ConfigDifference& change) {
@@ -86,8 +103,8 @@ std::string PanelBackupFileName(std::string_view dateTime, std::string_view alia
         std::string clean;
         for (char c : part) {
             const unsigned char u = static_cast<unsigned char>(c);
-            const bool unsafe = u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|.").find(c) !=
-                                                             std::string_view::npos;
+            const bool unsafe = u < 0x20 || u == 0x7F ||
+                                std::string_view("/\\:*?\"<>|.").find(c) != std::string_view::npos;
             clean += unsafe || c == ' ' ? '_' : c;
         }
         // Blanks that fill the alias field add nothing to the name.

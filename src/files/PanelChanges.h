@@ -21,8 +21,8 @@ struct PanelChangeRow {
 };
 
 // The values in which the file on the panel differs from the text about to replace it, both
-// read as the panel reads them (so blanks, comments, line order, points in the version text and
-// letter case of key codes do not count).
+// read as the panel reads them (so blanks, comments, line order and letter case of key codes do
+// not count), and blanks that the reader adds after the points of the version text ignored.
 std::vector<ConfigDifference> PanelFileChanges(std::string_view oldFileBytes,
                                                std::string_view newFileBytes);
 

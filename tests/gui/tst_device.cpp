@@ -105,6 +105,7 @@ void TestDevice::initTestCase() {
 
 void TestDevice::init() {
     Base = std::make_unique<QTemporaryDir>();
+    Form->SetPanelBackupFolder(Base->filePath(QStringLiteral("backups")));
     Drives.Items.clear();
     Form->SetFileWriter(nullptr);
     State.WorkConfig->SetDefault();
@@ -187,6 +188,7 @@ void TestDevice::writesConfigThenClock() {
         QTest::keyClick(window->ListBoxDisks, Qt::Key_Down);
         QTest::mouseClick(window->BtnOK, Qt::LeftButton);
     });
+    answers.Press(QStringLiteral("B_Write")); // what changes on the panel
     answers.Do([&](QWidget* modal) {
         auto* window = qobject_cast<TFormOkMessage*>(modal);
         QVERIFY(window);
@@ -200,7 +202,7 @@ void TestDevice::writesConfigThenClock() {
     });
     QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
 
-    QCOMPARE(answers.Answered(), 2);
+    QCOMPARE(answers.Answered(), 3);
     QCOMPARE(done, QStringLiteral("Операция выполнена"));
     QCOMPARE(second, QStringLiteral("Файлы успешно записаны в устройство"));
     const std::string bytes = ConfigTextBytes(*State.WorkConfig);
@@ -284,6 +286,9 @@ void TestDevice::faultsKeepOldFilesAndSkipClock() {
             QVERIFY(QDir(Disk("E")).removeRecursively()); // unplugged while the window was open
         QTest::mouseClick(modal->findChild<QAbstractButton*>("BtnOK"), Qt::LeftButton);
     });
+    const bool fileThere = fault != QLatin1String("gone");
+    if (fileThere) // what changes on the panel is shown first
+        answers.Press(QStringLiteral("B_Write"));
     answers.Do([&](QWidget* modal) {
         auto* window = qobject_cast<TFormErrorMessage*>(modal);
         QVERIFY(window);
@@ -292,7 +297,7 @@ void TestDevice::faultsKeepOldFilesAndSkipClock() {
     });
     QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
 
-    QCOMPARE(answers.Answered(), 2); // no confirmation after the error
+    QCOMPARE(answers.Answered(), fileThere ? 3 : 2); // no confirmation after the error
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(seen, error);
     if (fault != QLatin1String("gone")) {

@@ -33,8 +33,8 @@ private slots:
         QTest::addColumn<QString>("rest");
         QTest::newRow("one change") << 1 << 1 << QString();
         QTest::newRow("exactly the rows shown") << 40 << 40 << QString();
-        QTest::newRow("every key coded") << 250 << 40
-                                         << QStringLiteral("… и ещё изменений: 210 (всего 250)");
+        QTest::newRow("every key coded")
+            << 250 << 40 << QStringLiteral("… и ещё изменений: 210 (всего 250)");
     }
     void listsAFewDozenAndCountsTheRest() {
         QFETCH(int, changes);

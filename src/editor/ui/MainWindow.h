@@ -62,6 +62,7 @@ class TDialogConfig;
 // 3 sorted ascending, 4 sorted descending.
 const QIcon& FileListImage(int index);
 class TFormLogicalDisks;
+class TFormPanelChanges;
 struct RuleTarget;
 struct RuleViolation;
 
@@ -186,6 +187,11 @@ public:
     bool Check_Keys();
     bool Check_Common();
 
+    // Panel safety: the folder that keeps the panel's previous config.ini files; the user's
+    // data folder unless a caller (a test) names another.
+    void SetPanelBackupFolder(const QString& folder) { PanelBackupFolderIn = folder; }
+    QString PanelBackupFolder() const;
+
     QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
     QWidget* Page(TFocusPage page) const;
     bool ShowKeyCodes = false;
@@ -220,6 +226,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override; // panel safety: asks over unsaved edits
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -253,6 +260,19 @@ private:
     bool ReportViolation(const RuleViolation& violation);
     void RedrawRulePage(int rule);
     void GotoRuleTarget(const RuleTarget& target);
+
+    // Panel safety: the changes window and backup before the panel's file is replaced, the
+    // read-back after it, and the text last opened, saved or written for the close guard.
+    enum { kSaveEdits, kDiscardEdits, kCancelClose };
+    TFormPanelChanges& PanelChangesWindow();
+    QString NewPanelBackupPath(const QString& configPath) const;
+    bool ConfirmPanelReplace(const QString& configPath, std::string_view bytes,
+                             QString& backupPath);
+    bool PanelKeptFile(const QString& configPath, std::string_view bytes,
+                       const QString& backupPath);
+    void MarkConfigSaved(std::string text) { SavedConfigText = std::move(text); }
+    bool HasUnsavedEdits();
+    int AskSaveBeforeClose();
 
     // Calls into the shared dialogs and drawing helpers.
     bool AskResetConfirmation();
@@ -513,6 +533,12 @@ private:
     // Puts the two groups of the hidden "Режимы" page onto "Общие" (done once, at creation).
     void MoveModeGroups();
     QObject* SirenListEvents = nullptr;
+
+private:
+    // Panel safety.
+    TFormPanelChanges* FormPanelChanges = nullptr;
+    QString PanelBackupFolderIn;
+    std::string SavedConfigText;
 };
 
 } // namespace zanor

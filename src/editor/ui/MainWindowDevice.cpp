@@ -33,9 +33,14 @@ void TForm2::B_SaveToDeviceClick() {
     if (root.isEmpty())
         return;
     const std::string bytes = ::zanor::ConfigTextBytes(*State.WorkConfig);
-    if (!WriteDeviceConfig(root, bytes))
+    const QString configPath = DevicePath(root, kDeviceConfigFileName);
+    QString backupPath;
+    if (!ConfirmPanelReplace(configPath, bytes, backupPath))
+        return;
+    if (!WriteDeviceConfig(root, bytes) || !PanelKeptFile(configPath, bytes, backupPath))
         return;
     WriteDeviceClock(root);
+    MarkConfigSaved(bytes);
     ShowDone(QStringLiteral("Файлы успешно записаны в устройство"));
 }
 

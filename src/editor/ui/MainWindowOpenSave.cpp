@@ -140,6 +140,7 @@ void TForm2::B_SaveClick() {
         return;
     if (!StoreFile(path, bytes))
         return;
+    MarkConfigSaved(bytes);
     ShowDone(QStringLiteral("Конфигурация сохранена"));
 }
 

@@ -5,6 +5,7 @@
 #include "editor/ui/Unit_SetColor.h"
 
 #include "model/SharedState.h"
+#include "textformat/Analyz.h"
 #include "textformat/ConfigLoad.h"
 #include "textformat/Cp1251.h"
 
@@ -150,6 +151,8 @@ void TForm2::SetConfigText(std::string cp1251) {
 void TForm2::LoadFormFromFile(T_Command_DEVICE& target, std::string_view key) {
     ::zanor::LoadFormFromFile(target, *State.LexPipe, *State.CurLexema, ConfigTextBytes, key);
     Redraw_All();
+    if (&target == State.WorkConfig.get())
+        MarkConfigSaved(::zanor::ConfigTextBytes(target));
 }
 
 void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString& date,

@@ -91,14 +91,16 @@ void TFormPanelChanges::SetChanges(const std::vector<PanelChangeRow>& rows) {
     const std::size_t shown = std::min<std::size_t>(rows.size(), kShownRows);
     for (std::size_t i = 0; i < shown; ++i) {
         const PanelChangeRow& r = rows[i];
-        new QTreeWidgetItem(LV_Changes, {Utf8(r.page), Utf8(r.item), Utf8(r.parameter),
-                                         Utf8(r.oldText), Utf8(r.newText)});
+        QString parameter = Utf8(r.parameter);
+        if (!parameter.isEmpty()) // some of the table's descriptions start in lower case
+            parameter[0] = parameter[0].toUpper();
+        new QTreeWidgetItem(
+            LV_Changes, {Utf8(r.page), Utf8(r.item), parameter, Utf8(r.oldText), Utf8(r.newText)});
     }
     const std::size_t rest = rows.size() - shown;
-    L_Rest->setText(rest ? QStringLiteral("… и ещё изменений: %1 (всего %2)")
-                               .arg(rest)
-                               .arg(rows.size())
-                         : QString());
+    L_Rest->setText(
+        rest ? QStringLiteral("… и ещё изменений: %1 (всего %2)").arg(rest).arg(rows.size())
+             : QString());
     L_Rest->setVisible(rest != 0);
 }
 

@@ -27,13 +27,19 @@ TEST(PanelChanges, FileOnThePanelAgainstTheTextAboutToReplaceIt) {
     const std::string panel = "; written by hand\nVelmora-Config QZT7 soft v.3.0\n"
                               "lm3-7.30\nua01-      .F5E4D3C2B1A0\n";
     EXPECT_TRUE(PanelFileChanges(panel, ours).empty());
+    // Opened from the panel and written back: the reader's blanks after the version's points do
+    // not count; other version texts and the file keys' blanks do.
+    const std::string reopened = "Velmora-Config QZT7 soft v. 3. 0\r\n";
+    EXPECT_TRUE(PanelFileChanges("Velmora-Config QZT7 soft v.3.0\r\n", reopened).empty());
+    EXPECT_EQ(PanelFileChanges("Velmora-Config QZT7 soft v.3.1\r\n", reopened).size(), 1u);
+    EXPECT_EQ(PanelFileChanges("ks1-a.b\r\n", "ks1-a. b\r\n").size(), 1u);
 
     const std::vector<ConfigDifference> d = PanelFileChanges(panel + "lm3-5.90\n", ours);
     ASSERT_EQ(d.size(), 2u);
     const PanelChangeRow type = DescribeChange(d[0]);
     const PanelChangeRow delay = DescribeChange(d[1]);
-    EXPECT_EQ(std::vector<std::string>({type.page, type.item, type.parameter, type.oldText,
-                                        type.newText}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {type.page, type.item, type.parameter, type.oldText, type.newText}),
               std::vector<std::string>({"Шлейфы", "3", "Тип шлейфа", "5", "7"}));
     EXPECT_EQ(std::vector<std::string>({delay.parameter, delay.oldText, delay.newText}),
               std::vector<std::string>({"Задержка шлейфа", "90", "30"}));

@@ -1,5 +1,5 @@
-#include "TextTestUtil.h"
 #include "textformat/ConfigDiff.h"
+#include "TextTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,8 @@ TEST(ConfigValueText, KindsAndOutOfRange) {
     EXPECT_EQ(ConfigValueText(c, CMD_RELAY_PARTS, 1, 1), "1-2,16");
     EXPECT_EQ(ConfigValueText(c, CMD_RELAY_MODE, 0, 2), "90");
     EXPECT_EQ(ConfigValueText(c, CMD_VERSION, 0, 1), "Config QZT7 soft v.3.0");
-    EXPECT_EQ(ConfigValueText(c, CMD_SIREN_TIME, 0, 2), "");  // the row has no second value
-    EXPECT_EQ(ConfigValueText(c, CMD_RELAY_MODE, 4, 1), "");  // no relay 5
+    EXPECT_EQ(ConfigValueText(c, CMD_SIREN_TIME, 0, 2), ""); // the row has no second value
+    EXPECT_EQ(ConfigValueText(c, CMD_RELAY_MODE, 4, 1), ""); // no relay 5
     EXPECT_EQ(ConfigValueText(c, kParamRowCount, 0, 1), ""); // no such row
 }
 
