@@ -2,6 +2,7 @@
 // panel's config.ini is replaced, the read-back after writing, and the question on closing over
 // edits that were neither saved nor written.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/TableRules.h"
 #include "editor/ui/FormError.h"
 #include "editor/ui/FormOk.h"
 #include "editor/ui/MainWindow.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zanor;
@@ -91,6 +93,13 @@ private:
         return QDir(Data->filePath(QStringLiteral("panel-backups"))).entryList(QDir::Files);
     }
     QByteArray OurText() const { return Bytes(ConfigTextBytes(*State.WorkConfig)); }
+    // What the window writes for its configuration as it stands, changed by `change`.
+    QByteArray PanelText(void (*change)(T_Command_DEVICE&)) const {
+        T_Command_DEVICE config = *State.WorkConfig;
+        ApplyTableUnloadRules(config);
+        change(config);
+        return Bytes(ConfigTextBytes(config));
+    }
 
     SharedState State;
     std::unique_ptr<TForm2> Form;
@@ -135,8 +144,11 @@ void TestPanelSafety::differentFileOnThePanel() {
     QFETCH(bool, write);
     // The panel holds another loop 3 and siren time, behind a comment; its encrypted copy
     // gives the panel's alias and identifier.
-    const QByteArray old = "Velmora-Config QZT7 soft v.3.0\r\n; on the panel\r\nks1-abc\r\n"
-                           "lm3-5.30\r\nst-120\r\n";
+    const QByteArray old = "; on the panel\r\n" + PanelText([](T_Command_DEVICE& c) {
+                               c.SetFileKey(1, "abc");
+                               c.SetShleifType(3, 5);
+                               c.SetSirenTime(120);
+                           });
     Write(Disk("config.ini"), old);
     testsupport::CryptoFileContent cry;
     cry.text = old.toStdString();
@@ -172,7 +184,7 @@ void TestPanelSafety::differentFileOnThePanel() {
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(rows, QStringList({"Общие|1|Ключ шифрования файла|abc|filekey",
                                 "Индикация||Время работы сирены|120|90", "Шлейфы|1|Имя ШЛ||Hall",
-                                "Шлейфы|3|Тип шлейфа|5|7", "Шлейфы|3|Задержка шлейфа|30|90"}));
+                                "Шлейфы|3|Тип шлейфа|5|7"}));
     if (!write) {
         QCOMPARE(Read(Disk("config.ini")), old);
         QVERIFY(!QFileInfo::exists(Disk("clock.txt")));
@@ -199,8 +211,9 @@ void TestPanelSafety::differentFileOnThePanel() {
 
 void TestPanelSafety::equalFileWritesWithoutAsking() {
     // The same values, written by hand in another order: nothing to ask about.
-    Write(Disk("config.ini"),
-          "; by hand\nst-90\nlm3-7.90\nks1-filekey\nVelmora-Config QZT7 soft v.3.0\n");
+    QList<QByteArray> lines = PanelText([](T_Command_DEVICE&) {}).split('\n');
+    std::reverse(lines.begin(), lines.end());
+    Write(Disk("config.ini"), "; by hand\n" + lines.join('\n'));
     ModalAnswerer answers;
     answers.Do(ChooseDisk()).Press(QStringLiteral("BitBtnContinue"));
     QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
@@ -273,20 +286,16 @@ void TestPanelSafety::closeGuard_data() {
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("answer"); // "" when no question may come
     QTest::addColumn<bool>("closed");
-    QTest::newRow("nothing changed") << ""
-                                     << "" << true;
-    QTest::newRow("edit, Отмена") << "edit"
-                                  << "B_CancelClose" << false;
-    QTest::newRow("edit, Не сохранять") << "edit"
-                                        << "B_DiscardEdits" << true;
-    QTest::newRow("edit, Сохранить") << "edit"
-                                     << "B_SaveEdits" << true;
-    QTest::newRow("edit then save") << "edit,save"
-                                    << "" << true;
-    QTest::newRow("edit then write to the panel") << "edit,device"
-                                                  << "" << true;
-    QTest::newRow("edit reverted by hand") << "edit,revert"
-                                           << "" << true;
+    // clang-format off
+    QTest::newRow("nothing changed")                     << ""            << ""               << true;
+    QTest::newRow("opened with loops the rules correct") << "rules"       << ""               << true;
+    QTest::newRow("edit, Отмена")                        << "edit"        << "B_CancelClose"  << false;
+    QTest::newRow("edit, Не сохранять")                  << "edit"        << "B_DiscardEdits" << true;
+    QTest::newRow("edit, Сохранить")                     << "edit"        << "B_SaveEdits"    << true;
+    QTest::newRow("edit then save")                      << "edit,save"   << ""               << true;
+    QTest::newRow("edit then write to the panel")        << "edit,device" << ""               << true;
+    QTest::newRow("edit reverted by hand")               << "edit,revert" << ""               << true;
+    // clang-format on
 }
 
 void TestPanelSafety::closeGuard() {
@@ -296,7 +305,17 @@ void TestPanelSafety::closeGuard() {
     const QString saved = Base->filePath(QStringLiteral("saved.ini"));
     for (const QString& step : history.split(',', Qt::SkipEmptyParts)) {
         ModalAnswerer steps;
-        if (step == "edit" || step == "revert") {
+        if (step == "rules") {
+            // Loop 3 "not used" with a delay, relay 3 unused with a time: the unload rules
+            // change them, yet nothing was edited.
+            const std::string text = "Velmora-Config QZT7 soft v.3.0\r\nks1-filekey\r\n"
+                                     "lm3-7.30\r\nrm3-0.30\r\nrz3-2\r\n";
+            Form->SetConfigText(text);
+            Form->LoadFormFromFile(*State.WorkConfig, {});
+            T_Command_DEVICE unloaded = *State.WorkConfig;
+            ApplyTableUnloadRules(unloaded);
+            QVERIFY(ConfigTextBytes(unloaded) != ConfigTextBytes(*State.WorkConfig));
+        } else if (step == "edit" || step == "revert") {
             State.WorkConfig->SetShleifName(4, step == "edit" ? "Garage" : "");
             Form->Redraw_All();
         } else if (step == "save") {

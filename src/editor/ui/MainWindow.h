@@ -271,6 +271,7 @@ private:
     bool PanelKeptFile(const QString& configPath, std::string_view bytes,
                        const QString& backupPath);
     void MarkConfigSaved(std::string text) { SavedConfigText = std::move(text); }
+    static std::string TextAsUnloaded(const T_Command_DEVICE& config);
     bool HasUnsavedEdits();
     int AskSaveBeforeClose();
 

@@ -3,6 +3,7 @@
 // read back; and the window asks before closing over edits that were neither saved nor written.
 #include "editor/ui/MainWindow.h"
 
+#include "editor/TableRules.h"
 #include "editor/ui/FormError.h"
 #include "files/FileList.h"
 #include "files/PanelChanges.h"
@@ -148,6 +149,14 @@ bool TForm2::PanelKeptFile(const QString& configPath, std::string_view bytes,
         false, true);
     FormErrorMessage->exec();
     return false;
+}
+
+std::string TForm2::TextAsUnloaded(const T_Command_DEVICE& config) {
+    // The unload brings loops and relays into line with their types; a file opened as it is
+    // must not count as edited for that.
+    T_Command_DEVICE copy = config;
+    ApplyTableUnloadRules(copy);
+    return ::zanor::ConfigTextBytes(copy);
 }
 
 bool TForm2::HasUnsavedEdits() {

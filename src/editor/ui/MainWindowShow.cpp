@@ -152,7 +152,7 @@ void TForm2::LoadFormFromFile(T_Command_DEVICE& target, std::string_view key) {
     ::zanor::LoadFormFromFile(target, *State.LexPipe, *State.CurLexema, ConfigTextBytes, key);
     Redraw_All();
     if (&target == State.WorkConfig.get())
-        MarkConfigSaved(::zanor::ConfigTextBytes(target));
+        MarkConfigSaved(TextAsUnloaded(target));
 }
 
 void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString& date,
