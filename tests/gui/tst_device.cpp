@@ -10,6 +10,7 @@
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 
@@ -18,29 +19,21 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <memory>
 
 using namespace zanor;
+using testsupport::Bytes;
 using testsupport::FakeDrives;
 using testsupport::ModalAnswerer;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 namespace {
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Records the files written in order; may fail every write to one file like a full disk.
 class RecordingWriter : public SafeFileWriter {
@@ -171,8 +164,8 @@ void TestDevice::diskWindowLists() {
 void TestDevice::writesConfigThenClock() {
     AddDisk("E");
     AddDisk("G");
-    Write(Disk("G/config.ini"), QByteArray(50000, 'x'));
-    Write(Disk("G/clock.txt"), "an old clock file, longer than 21 bytes");
+    WriteBytes(Disk("G/config.ini"), QByteArray(50000, 'x'));
+    WriteBytes(Disk("G/clock.txt"), "an old clock file, longer than 21 bytes");
     State.WorkConfig->SetShleifName(2, "written");
     Form->Redraw_All();
     RecordingWriter writer;
@@ -195,8 +188,9 @@ void TestDevice::writesConfigThenClock() {
         done = window->StaticTextMessage->text();
         second = window->StaticTextRecomendation->text();
         // Both files are complete before the user is told so.
-        QCOMPARE(Read(Disk("G/config.ini")).size(), qsizetype(ConfigTextBytes(*State.WorkConfig).size()));
-        QCOMPARE(Read(Disk("G/clock.txt")), QByteArray("ZANOR T7QZ clock file"));
+        QCOMPARE(ReadBytes(Disk("G/config.ini")).size(),
+                 qsizetype(ConfigTextBytes(*State.WorkConfig).size()));
+        QCOMPARE(ReadBytes(Disk("G/clock.txt")), QByteArray("ZANOR T7QZ clock file"));
         testsupport::SaveScreenshot(window, QStringLiteral("device_written"));
         QTest::mouseClick(window->BitBtnContinue, Qt::LeftButton);
     });
@@ -206,8 +200,8 @@ void TestDevice::writesConfigThenClock() {
     QCOMPARE(done, QStringLiteral("Операция выполнена"));
     QCOMPARE(second, QStringLiteral("Файлы успешно записаны в устройство"));
     const std::string bytes = ConfigTextBytes(*State.WorkConfig);
-    QCOMPARE(Read(Disk("G/config.ini")), QByteArray(bytes.data(), qsizetype(bytes.size())));
-    QCOMPARE(Read(Disk("G/clock.txt")), QByteArray("ZANOR T7QZ clock file"));
+    QCOMPARE(ReadBytes(Disk("G/config.ini")), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    QCOMPARE(ReadBytes(Disk("G/clock.txt")), QByteArray("ZANOR T7QZ clock file"));
     QCOMPARE(QFileInfo(Disk("G/clock.txt")).size(), 21);
     QCOMPARE(QDir(Disk("G")).entryList(QDir::Files), (QStringList{"clock.txt", "config.ini"}));
     QVERIFY(QDir(Disk("E")).isEmpty());
@@ -238,9 +232,11 @@ void TestDevice::cancelOrNoDiskWritesNothing() {
     if (answer == QLatin1String("BtnCancel"))
         answers.Press(answer);
     else if (answer == QLatin1String("BtnOK")) // disabled: the click does nothing
-        answers.Do([](QWidget* modal) {
-            QTest::mouseClick(modal->findChild<QAbstractButton*>("BtnOK"), Qt::LeftButton);
-        }).Press(QStringLiteral("BtnCancel"));
+        answers
+            .Do([](QWidget* modal) {
+                QTest::mouseClick(modal->findChild<QAbstractButton*>("BtnOK"), Qt::LeftButton);
+            })
+            .Press(QStringLiteral("BtnCancel"));
     else if (answer == QLatin1String("Escape"))
         answers.Key(Qt::Key_Escape);
     else
@@ -269,8 +265,8 @@ void TestDevice::faultsKeepOldFilesAndSkipClock() {
     AddDisk("E");
     const QByteArray oldConfig = "old config\r\n";
     const QByteArray oldClock = "old clock";
-    Write(Disk("E/config.ini"), oldConfig);
-    Write(Disk("E/clock.txt"), oldClock);
+    WriteBytes(Disk("E/config.ini"), oldConfig);
+    WriteBytes(Disk("E/clock.txt"), oldClock);
     RecordingWriter writer;
     if (fault == QLatin1String("read-only")) {
         QFile::setPermissions(Disk("E/config.ini"), QFile::ReadOwner);
@@ -301,8 +297,8 @@ void TestDevice::faultsKeepOldFilesAndSkipClock() {
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(seen, error);
     if (fault != QLatin1String("gone")) {
-        QCOMPARE(Read(Disk("E/config.ini")), oldConfig);
-        QCOMPARE(Read(Disk("E/clock.txt")), oldClock);
+        QCOMPARE(ReadBytes(Disk("E/config.ini")), oldConfig);
+        QCOMPARE(ReadBytes(Disk("E/clock.txt")), oldClock);
         QCOMPARE(QDir(Disk("E")).entryList(QDir::Files), (QStringList{"clock.txt", "config.ini"}));
     }
 }

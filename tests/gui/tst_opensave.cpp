@@ -11,6 +11,7 @@
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 
@@ -18,35 +19,23 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <memory>
 
 using namespace zanor;
+using testsupport::Bytes;
 using testsupport::ModalAnswerer;
+using testsupport::ReadBytes;
 using testsupport::ScriptedDialogs;
+using testsupport::WriteBytes;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Конфигуратор ЗАНОР \"Велмор 18кГц 16\" v.4.0.4.6   =>   ");
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Bytes(const std::string& s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A configuration the checks pass: it has a file key. Its first loop is named `loopName`.
 T_Command_DEVICE Config(const std::string& loopName) {
@@ -234,7 +223,7 @@ void TestOpenSave::openByKind() {
         // Lone LF line ends are read as well as CR LF.
         QByteArray bytes = Bytes(text);
         bytes.replace("\r\n", "\n");
-        Write(path, bytes);
+        WriteBytes(path, bytes);
     }
     Dialogs->AnswerOpen(path);
     QTest::mouseClick(Form->B_Open, Qt::LeftButton);
@@ -243,8 +232,9 @@ void TestOpenSave::openByKind() {
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(Work().GetShleifName(1), std::string("opened"));
     QCOMPARE(Form->windowTitle(), kTitle + QDir::toNativeSeparators(path));
-    QVERIFY2(Form->StaticTextStatus->text().startsWith(QStringLiteral("Конфигурация сохраненная (")),
-             qPrintable(Form->StaticTextStatus->text()));
+    QVERIFY2(
+        Form->StaticTextStatus->text().startsWith(QStringLiteral("Конфигурация сохраненная (")),
+        qPrintable(Form->StaticTextStatus->text()));
     QVERIFY(Form->StaticTextStatus->text().endsWith(QStringLiteral(" года ")));
     QVERIFY(Form->B_SaveToDevice->isVisible());
 }
@@ -269,7 +259,8 @@ void TestOpenSave::openEncryptedCancelledChangesNothing() {
     content.text = ConfigTextBytes(Config("opened"));
     content.key = "secret";
     const QString path = Path(QStringLiteral("config.cry"));
-    QVERIFY(testsupport::WriteBytesToFile(path.toStdString(), testsupport::WriteCryptoFile(content)));
+    QVERIFY(
+        testsupport::WriteBytesToFile(path.toStdString(), testsupport::WriteCryptoFile(content)));
     const QString title = Form->windowTitle();
     Dialogs->AnswerOpen(path);
     ModalAnswerer answers;
@@ -283,10 +274,10 @@ void TestOpenSave::openEncryptedCancelledChangesNothing() {
 void TestOpenSave::lockFileBesideOpenedFile() {
     QDir(Dir->path()).mkdir(QStringLiteral("armed"));
     const QString armed = Path(QStringLiteral("armed/config.ini"));
-    Write(armed, Bytes(ConfigTextBytes(Config("armed"))));
-    Write(Path(QStringLiteral("armed/lock.txt")), {});
+    WriteBytes(armed, Bytes(ConfigTextBytes(Config("armed"))));
+    WriteBytes(Path(QStringLiteral("armed/lock.txt")), {});
     const QString free = Path(QStringLiteral("config.ini"));
-    Write(free, Bytes(ConfigTextBytes(Config("free"))));
+    WriteBytes(free, Bytes(ConfigTextBytes(Config("free"))));
 
     ModalAnswerer answers;
     answers.Press(QStringLiteral("B_Continue")); // the notice that the panel is armed
@@ -365,7 +356,7 @@ void TestOpenSave::listModeSavesStartInTheFirstSaveFolder() {
 
 void TestOpenSave::saveReplacesExistingFileCompletely() {
     const QString path = Path(QStringLiteral("saved.ini"));
-    Write(path, QByteArray(100000, 'x'));
+    WriteBytes(path, QByteArray(100000, 'x'));
     Use(Config("saved"));
     const QString title = Form->windowTitle();
     const QString status = Form->StaticTextStatus->text();
@@ -379,7 +370,7 @@ void TestOpenSave::saveReplacesExistingFileCompletely() {
     QCOMPARE(seen.message, QStringLiteral("Операция выполнена"));
     QCOMPARE(seen.secondLine, QStringLiteral("Конфигурация сохранена"));
     QVERIFY(!Ok->BitBtnCancel->isVisibleTo(Ok));
-    QCOMPARE(Read(path), Bytes(ConfigTextBytes(Work())));
+    QCOMPARE(ReadBytes(path), Bytes(ConfigTextBytes(Work())));
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{"saved.ini"});
     QCOMPARE(Form->windowTitle(), title);
     QCOMPARE(Form->StaticTextStatus->text(), status);
@@ -409,7 +400,7 @@ void TestOpenSave::saveFailuresKeepOldFile() {
     QFETCH(QString, recommendation);
     const QByteArray old = "old configuration\r\n";
     QString path = Path(QStringLiteral("saved.ini"));
-    Write(path, old);
+    WriteBytes(path, old);
     FullDiskWriter full;
     if (fault == QLatin1String("read-only file")) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
@@ -434,7 +425,7 @@ void TestOpenSave::saveFailuresKeepOldFile() {
     QCOMPARE(seen.error, error);
     QCOMPARE(seen.recommendation, recommendation);
     QVERIFY(seen.fixOnly);
-    QCOMPARE(Read(Path(QStringLiteral("saved.ini"))), old);
+    QCOMPARE(ReadBytes(Path(QStringLiteral("saved.ini"))), old);
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{"saved.ini"});
 }
 

@@ -14,6 +14,7 @@
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 
@@ -30,26 +31,14 @@
 #include <memory>
 
 using namespace zanor;
+using testsupport::Bytes;
 using testsupport::FakeDrives;
 using testsupport::ModalAnswerer;
+using testsupport::ReadBytes;
 using testsupport::ScriptedDialogs;
+using testsupport::WriteBytes;
 
 namespace {
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Bytes(const std::string& s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A disk that does not keep what it is given: the last byte of every write comes out changed.
 class ForgetfulWriter : public SafeFileWriter {
@@ -149,12 +138,12 @@ void TestPanelSafety::differentFileOnThePanel() {
                                c.SetShleifType(3, 5);
                                c.SetSirenTime(120);
                            });
-    Write(Disk("config.ini"), old);
+    WriteBytes(Disk("config.ini"), old);
     testsupport::CryptoFileContent cry;
     cry.text = old.toStdString();
     cry.alias = "Office    ";
     cry.identifier = "0123456789AB";
-    Write(Disk("config.cry"), Bytes(testsupport::WriteCryptoFile(cry)));
+    WriteBytes(Disk("config.cry"), Bytes(testsupport::WriteCryptoFile(cry)));
     State.WorkConfig->SetShleifName(1, "Hall");
     Form->Redraw_All();
 
@@ -186,14 +175,14 @@ void TestPanelSafety::differentFileOnThePanel() {
                                 "Индикация||Время работы сирены|120|90", "Шлейфы|1|Имя ШЛ||Hall",
                                 "Шлейфы|3|Тип шлейфа|5|7"}));
     if (!write) {
-        QCOMPARE(Read(Disk("config.ini")), old);
+        QCOMPARE(ReadBytes(Disk("config.ini")), old);
         QVERIFY(!QFileInfo::exists(Disk("clock.txt")));
         return;
     }
-    QCOMPARE(Read(Disk("config.ini")), OurText());
+    QCOMPARE(ReadBytes(Disk("config.ini")), OurText());
     const QStringList backups = Backups();
     QCOMPARE(backups.size(), 1);
-    QCOMPARE(Read(QDir(Data->filePath("panel-backups")).filePath(backups[0])), old);
+    QCOMPARE(ReadBytes(QDir(Data->filePath("panel-backups")).filePath(backups[0])), old);
     QVERIFY2(backupNamed.endsWith(backups[0]), qPrintable(backupNamed));
     QVERIFY2(backups[0].startsWith(QStringLiteral("config_")) &&
                  backups[0].endsWith(QStringLiteral("_Office_0123-4567-89AB.ini")),
@@ -213,14 +202,14 @@ void TestPanelSafety::equalFileWritesWithoutAsking() {
     // The same values, written by hand in another order: nothing to ask about.
     QList<QByteArray> lines = PanelText([](T_Command_DEVICE&) {}).split('\n');
     std::reverse(lines.begin(), lines.end());
-    Write(Disk("config.ini"), "; by hand\n" + lines.join('\n'));
+    WriteBytes(Disk("config.ini"), "; by hand\n" + lines.join('\n'));
     ModalAnswerer answers;
     answers.Do(ChooseDisk()).Press(QStringLiteral("BitBtnContinue"));
     QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
     QCOMPARE(answers.Answered(), 2);
     QCOMPARE(answers.Unexpected(), 0);
     QVERIFY(!answers.Seen().contains(QStringLiteral("FormPanelChanges")));
-    QCOMPARE(Read(Disk("config.ini")), OurText());
+    QCOMPARE(ReadBytes(Disk("config.ini")), OurText());
     QCOMPARE(Backups().size(), 1); // what was there is kept all the same
 
     // No file on the panel: no window, no backup.
@@ -256,7 +245,7 @@ void TestPanelSafety::unreadableFileIsSaidAndLeftToTheInstaller() {
 
 void TestPanelSafety::readBackMismatchIsAnError() {
     const QByteArray old = "st-120\r\n";
-    Write(Disk("config.ini"), old);
+    WriteBytes(Disk("config.ini"), old);
     ForgetfulWriter writer;
     Form->SetFileWriter(&writer);
     QString error;
@@ -278,7 +267,7 @@ void TestPanelSafety::readBackMismatchIsAnError() {
     const QStringList backups = Backups();
     QCOMPARE(backups.size(), 1);
     QVERIFY2(recommendation.contains(backups[0]), qPrintable(recommendation));
-    QCOMPARE(Read(QDir(Data->filePath("panel-backups")).filePath(backups[0])), old);
+    QCOMPARE(ReadBytes(QDir(Data->filePath("panel-backups")).filePath(backups[0])), old);
     QVERIFY(!QFileInfo::exists(Disk("clock.txt")));
 }
 
@@ -341,7 +330,7 @@ void TestPanelSafety::closeGuard() {
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(answers.Unexpected(), 0);
     if (answer == QStringLiteral("B_SaveEdits"))
-        QCOMPARE(Read(saved), OurText());
+        QCOMPARE(ReadBytes(saved), OurText());
     // The window stays for the next case.
     testsupport::ShowActive(Form.get());
 }

@@ -1,6 +1,7 @@
 // Page "Общие": the file keys and the administrator password; and the page "Режимы", whose tab
 // stays hidden while its two groups of device modes are shown on "Общие".
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/ModelText.h"
 
 #include "editor/ui/PageControls.h"
 #include "editor/ui/Unit_SetColor.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr int kFileKeyLimit = 32;
 constexpr int kPasswordLimit = 5;
 constexpr int kRowHeight = 24;
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    return label;
-}
 
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text,
                      const QRect& geometry) {
@@ -58,17 +51,13 @@ TPageEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry, in
     return edit;
 }
 
-QString ToField(const std::string& cp1251) {
-    return QString::fromStdString(Cp1251ToUtf8(cp1251));
-}
-
 // A field still showing the stored text leaves the stored bytes alone; an edited one is stored
 // as typed (its filters let only Windows-1251 characters in).
 template <class Setter>
 void UnloadText(const TPageEdit* field, const std::string& stored, Setter store) {
-    if (field->text() == ToField(stored))
+    if (field->text() == FromModel(stored))
         return;
-    store(Utf8ToCp1251Lossy(field->text().toStdString()));
+    store(ToModel(field->text()));
 }
 
 // Paints the combo's two labels with it on entry and exit, as its band.
@@ -237,9 +226,9 @@ void TForm2::MoveModeGroups() {
 
 void TForm2::Redraw_Common() {
     const T_Command_DEVICE& cfg = *State.WorkConfig;
-    E_Common_KEY->SetValueText(ToField(cfg.GetFileKey(1)));
-    E_Common_KEYOld->SetValueText(ToField(cfg.GetFileKey(2)));
-    E_Common_Password->SetValueText(ToField(cfg.GetPasswordCommand()));
+    E_Common_KEY->SetValueText(FromModel(cfg.GetFileKey(1)));
+    E_Common_KEYOld->SetValueText(FromModel(cfg.GetFileKey(2)));
+    E_Common_Password->SetValueText(FromModel(cfg.GetPasswordCommand()));
 }
 
 void TForm2::UnLoad_Common() {

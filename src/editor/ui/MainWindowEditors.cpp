@@ -2,6 +2,7 @@
 // current cell, placing, and every way of closing, each of which commits exactly once.
 #include "editor/ui/GridEditors.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/ModelText.h"
 #include "editor/ui/StringGrid.h"
 #include "editor/ui/Unit_SetColor.h"
 #include "model/SharedState.h"
@@ -222,7 +223,7 @@ QString TForm2::SG_Edit_Tune(int gridTag, QWidget* editor, int col, int row) {
         std::string code = State.WorkConfig->GetKeyCode(row);
         while (!code.empty() && code.back() == '0')
             code.pop_back();
-        return QString::fromStdString(Cp1251ToUtf8(code));
+        return FromModel(code);
     }
     return {};
 }

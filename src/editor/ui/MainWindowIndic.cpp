@@ -1,6 +1,7 @@
 // Page "Индикация": the external indicator, the buzzer and the siren, with the siren-partition
 // cell whose check list stores the partitions as soon as it closes.
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/ModelText.h"
 
 #include "editor/ui/PageControls.h"
 #include "editor/ui/Unit_SetColor.h"
@@ -29,14 +30,6 @@ namespace {
 
 constexpr int kRowHeight = 24;
 constexpr int kNumberLimit = 3;
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    return label;
-}
 
 QString LevelText(int level) {
     return QStringLiteral(" (") + QString::number(level) + QStringLiteral(")");

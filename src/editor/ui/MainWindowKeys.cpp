@@ -3,6 +3,7 @@
 #include "editor/TableRules.h"
 #include "editor/ui/GridEditors.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/ModelText.h"
 #include "editor/ui/StringGrid.h"
 #include "editor/ui/Unit_SetColor.h"
 #include "model/Catalogues.h"
@@ -15,22 +16,7 @@
 #include <QTimer>
 
 namespace zanor {
-namespace {
-
-QString FromModel(const std::string& cp1251) {
-    return QString::fromStdString(Cp1251ToUtf8(cp1251));
-}
-
-QString Caption(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-// The editors take only characters that Windows-1251 has, so the conversion is exact.
-std::string ToModel(const QString& text) {
-    return Utf8ToCp1251Lossy(text.toStdString());
-}
-
-} // namespace
+namespace {} // namespace
 
 void TForm2::Create_Keys() {
     const int widths[] = {37, 129, 172, 172, 235};

@@ -2,6 +2,7 @@
 #include "editor/TableRules.h"
 #include "editor/ui/GridEditors.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/ModelText.h"
 #include "editor/ui/StringGrid.h"
 #include "editor/ui/Unit_SetColor.h"
 #include "model/Catalogues.h"
@@ -11,10 +12,6 @@
 
 namespace zanor {
 namespace {
-
-QString Caption(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QStringList PartitionItems() {
     QStringList items;

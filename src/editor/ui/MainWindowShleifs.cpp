@@ -2,6 +2,7 @@
 #include "editor/TableRules.h"
 #include "editor/ui/GridEditors.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/ModelText.h"
 #include "editor/ui/StringGrid.h"
 #include "editor/ui/Unit_SetColor.h"
 #include "model/Catalogues.h"
@@ -14,14 +15,6 @@
 
 namespace zanor {
 namespace {
-
-QString FromModel(const std::string& cp1251) {
-    return QString::fromStdString(Cp1251ToUtf8(cp1251));
-}
-
-QString Caption(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // The alarm-repeat list paints its caption and the band behind it along with itself.
 class LabelsFollowFocus : public QObject {
@@ -72,9 +65,8 @@ void TForm2::Create_Shleifs() {
     SHL_SG_ME_Name = SG_Create_TextEdit(SG_Shleifs, 3);
     SHL_SG_ME_Name->setObjectName(QStringLiteral("SHL_SG_ME_Name"));
     SHL_SG_ME_Name->SetLengthLimit(8);
-    EditorExits.insert(SHL_SG_ME_Name, [this](int row) {
-        Shleifs_SaveName(row, Utf8ToCp1251Lossy(SHL_SG_ME_Name->text().toStdString()));
-    });
+    EditorExits.insert(SHL_SG_ME_Name,
+                       [this](int row) { Shleifs_SaveName(row, ToModel(SHL_SG_ME_Name->text())); });
 
     SHL_SG_CB_Part = SG_Create_ComboBox(SG_Shleifs, false, 4);
     SHL_SG_CB_Part->setObjectName(QStringLiteral("SHL_SG_CB_Part"));
