@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
     if (!arguments.isEmpty())
         arguments.removeFirst();
 
+    // The hint timing comes with a style of its own: set before any window exists, so that no
+    // widget is polished twice.
+    zanor::TApplicationHints::Install(app);
+
     // The windows: the main window first; the others hidden until a caller shows them.
     zanor::TForm2 form(state, arguments);
     zanor::TFormErrorMessage formErrorMessage(&form);
@@ -69,7 +73,6 @@ int main(int argc, char** argv) {
 
     state.CreateObjects();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    zanor::TApplicationHints::Install(app);
 
     QuitAfterFirstPaint quitter;
     if (qEnvironmentVariableIsSet("ZANOR_QUIT_AFTER_FIRST_PAINT"))
