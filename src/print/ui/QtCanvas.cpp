@@ -42,6 +42,8 @@ QtCanvas::QtCanvas(QPagedPaintDevice& device, QPainter& painter)
     fonts_[static_cast<int>(TextStyle::Bold)] = font;
     font.setUnderline(true);
     fonts_[static_cast<int>(TextStyle::BoldUnderline)] = font;
+    for (const QFont& f : fonts_)
+        metrics_.emplace_back(f, &device_);
 }
 
 CanvasGeometry QtCanvas::Geometry() const {
@@ -59,19 +61,18 @@ CanvasGeometry QtCanvas::Geometry() const {
 }
 
 int QtCanvas::TextWidth(std::string_view text, TextStyle style) {
-    return static_cast<int>(
-        std::lround(QFontMetricsF(Font(style), &device_).horizontalAdvance(Q(text))));
+    return static_cast<int>(std::lround(Metrics(style).horizontalAdvance(Q(text))));
 }
 
 int QtCanvas::TextHeight(std::string_view, TextStyle style) {
-    return static_cast<int>(std::lround(QFontMetricsF(Font(style), &device_).height()));
+    return static_cast<int>(std::lround(Metrics(style).height()));
 }
 
 void QtCanvas::DrawText(int x, int bottom, std::string_view text, TextStyle style) {
     const QFont& font = Font(style);
     painter_.setFont(font);
     painter_.setPen(Qt::black);
-    const double baseline = bottom - QFontMetricsF(font, &device_).descent();
+    const double baseline = bottom - Metrics(style).descent();
     painter_.drawText(QPointF(x, baseline), Q(text));
 }
 

@@ -5,9 +5,11 @@
 #include "print/SheetLayout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -37,10 +39,15 @@ private:
     QPainter& painter_;
     QPagedPaintDevice& device_;
     std::array<QFont, 3> fonts_; // by TextStyle
+    // Their metrics on the device, made once: the sheet measures thousands of texts.
+    std::vector<QFontMetricsF> metrics_;
     QString family_;
     bool fixedPitch_ = false;
 
     const QFont& Font(TextStyle style) const { return fonts_[static_cast<int>(style)]; }
+    const QFontMetricsF& Metrics(TextStyle style) const {
+        return metrics_[static_cast<std::size_t>(style)];
+    }
 };
 
 // Today's date in the system's short date format, for the sheet's footer.
