@@ -203,6 +203,17 @@ void TForm2::Create_Indic() {
         edit->SetRule(InputRule::Digital);
         return edit;
     };
+    // The spinner beside a number field and the unit label after it.
+    const auto upDown = [&](const char* name, TPageEdit* field, int min, int max, int top) {
+        auto* spinner = new TUpDown(group, field, min, max);
+        spinner->setObjectName(QLatin1String(name));
+        spinner->setGeometry(fieldLeft + 44, top, 17, kRowHeight);
+        return spinner;
+    };
+    const auto seconds = [&](const char* name, int top) {
+        return MakeLabel(group, name, QStringLiteral(" секунд"),
+                         QRect(fieldLeft + 64, top, 80, kRowHeight));
+    };
 
     int top = 24;
     L_Indic_ExtIndic_1 = MakeLabel(group, "L_Indic_ExtIndic_1",
@@ -210,11 +221,8 @@ void TForm2::Create_Indic() {
                                    QRect(captionLeft, top, captionWidth, kRowHeight));
     L_Indic_ExtIndic_2 = colon("L_Indic_ExtIndic_2", top);
     E_Indic_ExtIndic = numberField("E_Indic_ExtIndic", top);
-    UD_Indic_ExtIndic = new TUpDown(group, E_Indic_ExtIndic, 1, 999);
-    UD_Indic_ExtIndic->setObjectName(QStringLiteral("UD_Indic_ExtIndic"));
-    UD_Indic_ExtIndic->setGeometry(fieldLeft + 44, top, 17, kRowHeight);
-    L_Indic_ExtIndic_3 = MakeLabel(group, "L_Indic_ExtIndic_3", QStringLiteral(" секунд"),
-                                   QRect(fieldLeft + 64, top, 80, kRowHeight));
+    UD_Indic_ExtIndic = upDown("UD_Indic_ExtIndic", E_Indic_ExtIndic, 1, 999, top);
+    L_Indic_ExtIndic_3 = seconds("L_Indic_ExtIndic_3", top);
 
     top += 32;
     L_Indic_Zone1 = MakeLabel(group, "L_Indic_Zone1",
@@ -249,11 +257,8 @@ void TForm2::Create_Indic() {
                                  QRect(captionLeft, top, captionWidth, kRowHeight));
     L_Indic_Sirena_2 = colon("L_Indic_Sirena_2", top);
     E_Indic_Sirena = numberField("E_Indic_Sirena", top);
-    UD_Indic_Sirena = new TUpDown(group, E_Indic_Sirena, 0, 999);
-    UD_Indic_Sirena->setObjectName(QStringLiteral("UD_Indic_Sirena"));
-    UD_Indic_Sirena->setGeometry(fieldLeft + 44, top, 17, kRowHeight);
-    L_Indic_Sirena_3 = MakeLabel(group, "L_Indic_Sirena_3", QStringLiteral(" секунд"),
-                                 QRect(fieldLeft + 64, top, 80, kRowHeight));
+    UD_Indic_Sirena = upDown("UD_Indic_Sirena", E_Indic_Sirena, 0, 999, top);
+    L_Indic_Sirena_3 = seconds("L_Indic_Sirena_3", top);
 
     top += 32;
     L_Indic_Sirena_Parts = MakeLabel(

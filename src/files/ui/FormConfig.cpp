@@ -375,6 +375,7 @@ void TDialogConfig::reject() {
 
 void TDialogConfig::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CentreOnOwner(this);
     FillFromParamWork();
     Buttons->DrawAll();
 }

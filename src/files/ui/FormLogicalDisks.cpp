@@ -53,8 +53,9 @@ TFormLogicalDisks::TFormLogicalDisks(Drives& drives, QWidget* parent)
 void TFormLogicalDisks::FillDisks() {
     ListBoxDisks->clear();
     for (const DriveInfo& drive : RemovableDrives(DriveSource)) {
-        auto* item = new QListWidgetItem(
-            QStringLiteral("Disk ") + drive.Name + QStringLiteral(": [сменный диск]"), ListBoxDisks);
+        auto* item = new QListWidgetItem(QStringLiteral("Disk ") + drive.Name +
+                                             QStringLiteral(": [сменный диск]"),
+                                         ListBoxDisks);
         item->setData(kRootPathRole, drive.RootPath);
         item->setSizeHint(QSize(0, kItemHeight));
     }
@@ -77,10 +78,7 @@ void TFormLogicalDisks::BtnCancelClick() {
 
 void TFormLogicalDisks::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (parentWidget()) {
-        const QWidget* owner = parentWidget()->window();
-        move(owner->geometry().center() - rect().center());
-    }
+    CentreOnOwner(this);
     FillDisks();
     Buttons->DrawAll();
 }

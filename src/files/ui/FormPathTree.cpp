@@ -196,6 +196,7 @@ void TFormSelectPathTree::reject() {
 
 void TFormSelectPathTree::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    CentreOnOwner(this);
     BtnCancel->setFocus(Qt::OtherFocusReason);
     Buttons->DrawAll();
 }
