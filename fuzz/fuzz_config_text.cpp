@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,24 @@ HARNESS_CHECK std::string Comparable(std::string_view line) {
     return out.substr(0, dash + 1) + body;
 }
 
+// Written texts whose second round has passed, by hash. Most mutations leave the configuration
+// as it was (they land in comments, fill or lines that are skipped), and the round is a function
+// of the text alone: repeating it finds nothing and cost a third of every run. A fixed table,
+// so that the harness allocates nothing that outlives an input (the fuzzer would take that for
+// a leak and run the input again to look for one); a slot taken over only repeats a round.
+class VerifiedTexts {
+public:
+    HARNESS_CHECK bool Contains(std::size_t hash) const {
+        return slots_[hash % kSlots] == (hash | 1);
+    }
+    HARNESS_CHECK void Add(std::size_t hash) { slots_[hash % kSlots] = hash | 1; }
+
+private:
+    static constexpr std::size_t kSlots = std::size_t(1) << 20;
+    std::size_t slots_[kSlots] = {};
+};
+VerifiedTexts verified;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -118,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string firstText = ConfigTextBytes(first);
     const std::vector<std::string_view> firstLines = SplitLines(firstText);
     CheckLines(firstLines);
+    const std::size_t firstHash = std::hash<std::string_view>{}(firstText);
+    if (verified.Contains(firstHash))
+        return 0;
 
     const T_Command_DEVICE second = LoadText(firstText);
     CheckLimits(second);
@@ -129,5 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Comparable(firstLines[i]) != Comparable(secondLines[i]))
             Fail("write-read-write changed a line",
                  std::string(firstLines[i]) + " -> " + std::string(secondLines[i]));
+    verified.Add(firstHash);
     return 0;
 }
