@@ -2,14 +2,17 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
 
 #include <cmath>
+#include <iterator>
 
 namespace zanor {
 
@@ -21,6 +24,37 @@ QString Q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// Whether a character takes its own place whatever stands beside it: letters, digits,
+// punctuation, symbols and the blank. Control and format characters, marks and halves of
+// two-unit characters take a width only in a laid-out text.
+bool StandsAlone(QChar c) {
+    switch (c.category()) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+    case QChar::Separator_Space:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QtCanvas::QtCanvas(QPagedPaintDevice& device, QPainter& painter)
@@ -28,8 +62,14 @@ QtCanvas::QtCanvas(QPagedPaintDevice& device, QPainter& painter)
     // "Courier New" where it exists; elsewhere its metric twin. A proportional stand-in would
     // break every column of the sheet, so a fixed-pitch family wins over the first choice.
     QFont font;
-    for (const char* family : {"Courier New", "Liberation Mono"}) {
-        font = QFont(QString::fromLatin1(family), kPointSize);
+    const char* const families[] = {"Courier New", "Liberation Mono"};
+    for (const char* family : families) {
+        const QString name = QString::fromLatin1(family);
+        // A family that is not installed is looked up among the substitutes, a longer search
+        // than asking for the next family by name.
+        if (family != families[std::size(families) - 1] && !QFontDatabase::hasFamily(name))
+            continue;
+        font = QFont(name, kPointSize);
         font.setStyleHint(QFont::TypeWriter);
         const QFontInfo info(font);
         family_ = info.family();
@@ -42,8 +82,10 @@ QtCanvas::QtCanvas(QPagedPaintDevice& device, QPainter& painter)
     fonts_[static_cast<int>(TextStyle::Bold)] = font;
     font.setUnderline(true);
     fonts_[static_cast<int>(TextStyle::BoldUnderline)] = font;
-    for (const QFont& f : fonts_)
-        metrics_.emplace_back(f, &device_);
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        metrics_.emplace_back(fonts_[i], &device_);
+        rawFonts_[i] = QRawFont::fromFont(QFont(fonts_[i], &device_));
+    }
 }
 
 CanvasGeometry QtCanvas::Geometry() const {
@@ -60,8 +102,29 @@ CanvasGeometry QtCanvas::Geometry() const {
     return g;
 }
 
+bool QtCanvas::SumAdvances(const QString& text, TextStyle style, qreal& width,
+                           QList<QPointF>* positions) {
+    QHash<char16_t, qreal>& advances = advances_[static_cast<std::size_t>(style)];
+    width = 0;
+    for (const QChar c : text) {
+        if (!StandsAlone(c))
+            return false;
+        auto known = advances.constFind(c.unicode());
+        if (known == advances.cend())
+            known = advances.insert(c.unicode(), Metrics(style).horizontalAdvance(QString(c)));
+        if (positions)
+            positions->append(QPointF(width, 0));
+        width += *known;
+    }
+    return true;
+}
+
 int QtCanvas::TextWidth(std::string_view text, TextStyle style) {
-    return static_cast<int>(std::lround(Metrics(style).horizontalAdvance(Q(text))));
+    const QString s = Q(text);
+    qreal width = 0;
+    if (!fixedPitch_ || !SumAdvances(s, style, width, nullptr))
+        width = Metrics(style).horizontalAdvance(s);
+    return static_cast<int>(std::lround(width));
 }
 
 int QtCanvas::TextHeight(std::string_view, TextStyle style) {
@@ -69,11 +132,36 @@ int QtCanvas::TextHeight(std::string_view, TextStyle style) {
 }
 
 void QtCanvas::DrawText(int x, int bottom, std::string_view text, TextStyle style) {
-    const QFont& font = Font(style);
-    painter_.setFont(font);
+    const QString s = Q(text);
+    if (s.isEmpty()) // drawText draws nothing, underline included; an empty glyph run crashes
+        return;
+    const QPointF origin(x, bottom - Metrics(style).descent());
     painter_.setPen(Qt::black);
-    const double baseline = bottom - Metrics(style).descent();
-    painter_.drawText(QPointF(x, baseline), Q(text));
+    if (fixedPitch_ && DrawGlyphs(origin, s, style))
+        return;
+    painter_.setFont(Font(style));
+    painter_.drawText(origin, s);
+}
+
+bool QtCanvas::DrawGlyphs(QPointF origin, const QString& text, TextStyle style) {
+    const QRawFont& font = rawFonts_[static_cast<std::size_t>(style)];
+    if (!font.isValid())
+        return false;
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0))
+        return false;
+    QList<QPointF> positions;
+    positions.reserve(text.size());
+    qreal width = 0;
+    if (!SumAdvances(text, style, width, &positions))
+        return false;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(Font(style).underline());
+    painter_.drawGlyphRun(origin, run);
+    return true;
 }
 
 void QtCanvas::DrawLine(int x1, int y1, int x2, int y2, int penWidth) {

@@ -6,6 +6,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 
 #include <array>
@@ -25,6 +29,8 @@ public:
     // columns are laid out in character widths).
     QString FontFamily() const { return family_; }
     bool FontFixedPitch() const { return fixedPitch_; }
+    // The font of a style (before it is resolved for the device).
+    const QFont& Font(TextStyle style) const { return fonts_[static_cast<int>(style)]; }
 
     CanvasGeometry Geometry() const override;
     int TextWidth(std::string_view text, TextStyle style) override;
@@ -41,10 +47,24 @@ private:
     std::array<QFont, 3> fonts_; // by TextStyle
     // Their metrics on the device, made once: the sheet measures thousands of texts.
     std::vector<QFontMetricsF> metrics_;
+    // The width of every character measured so far, by style. In a fixed-pitch font no pair of
+    // characters kerns and no character changes its neighbours, so a text is as wide as its
+    // characters together and is drawn as its glyphs side by side: neither measuring nor drawing
+    // lays out and shapes each of the sheet's thousands of texts.
+    std::array<QHash<char16_t, qreal>, 3> advances_;
+    // The fonts as glyph sources at the device's resolution, by style.
+    std::array<QRawFont, 3> rawFonts_;
     QString family_;
     bool fixedPitch_ = false;
 
-    const QFont& Font(TextStyle style) const { return fonts_[static_cast<int>(style)]; }
+    // The width of `text` from its characters' widths and, with `positions`, the place of each
+    // character from the text's start; false for a text with a character that is not simply
+    // set beside the others (a control character, say).
+    bool SumAdvances(const QString& text, TextStyle style, qreal& width, QList<QPointF>* positions);
+    // Draws `text` as a run of the font's glyphs; false, with nothing drawn, for a text with a
+    // character the font lacks (drawText then takes it from a substitute font).
+    bool DrawGlyphs(QPointF origin, const QString& text, TextStyle style);
+
     const QFontMetricsF& Metrics(TextStyle style) const {
         return metrics_[static_cast<std::size_t>(style)];
     }
