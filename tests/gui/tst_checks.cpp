@@ -232,19 +232,27 @@ void TestChecks::fixAnswerLeadsToThePage() {
         const char* name;
         Breaker breakIt;
         QWidget* page;
+        const char* control; // the control that takes the focus
     };
     const Case cases[] = {
-        {"indicator", [](T_Command_DEVICE& c) { c.SetExtIndicTime(0); }, Form->Tab_Indic},
-        {"password", [](T_Command_DEVICE& c) { c.SetPasswordCommand("12"); }, Form->Tab_Common},
-        {"exit delay", [](T_Command_DEVICE& c) { c.SetPartDelay(3, 500); }, Form->Tab_Parts},
+        {"indicator", [](T_Command_DEVICE& c) { c.SetExtIndicTime(0); }, Form->Tab_Indic,
+         "E_Indic_ExtIndic"},
+        {"siren", [](T_Command_DEVICE& c) { c.SetSirenTime(1000); }, Form->Tab_Indic,
+         "E_Indic_Sirena"},
+        {"password", [](T_Command_DEVICE& c) { c.SetPasswordCommand("12"); }, Form->Tab_Common,
+         "E_Common_Password"},
+        {"file key", [](T_Command_DEVICE& c) { c.SetFileKey(1, ""); }, Form->Tab_Common,
+         "E_Common_KEY"},
+        {"exit delay", [](T_Command_DEVICE& c) { c.SetPartDelay(3, 500); }, Form->Tab_Parts,
+         "SG_Parts"},
         {"relay", [](T_Command_DEVICE& c) {
              c.SetReleType(2, 1);
              c.SetReleDelay(2, 0);
-         }, Form->Tab_Rele},
+         }, Form->Tab_Rele, "SG_Reles"},
         {"keys", [](T_Command_DEVICE& c) {
              c.SetKeyCode(1, "0123456789AB");
              c.SetKeyCode(2, "0123456789AB");
-         }, Form->Tab_Keys},
+         }, Form->Tab_Keys, "SG_Keys"},
     };
     for (const Case& c : cases) {
         init();
@@ -256,6 +264,8 @@ void TestChecks::fixAnswerLeadsToThePage() {
         answers.Do(Answer(seen, QStringLiteral("B_Cancel")));
         QVERIFY2(!Form->Check_All(), c.name);
         QCOMPARE(Form->PagesParam->currentWidget(), c.page);
+        QVERIFY2(Form->focusWidget(), c.name);
+        QCOMPARE(Form->focusWidget()->objectName(), QString::fromLatin1(c.control));
     }
 }
 
