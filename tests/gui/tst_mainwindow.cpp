@@ -1,6 +1,7 @@
 // The main window shell: command line and start-up file, status line and lock file, reset to
 // defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/DesignFonts.h"
 #include "editor/ui/FormError.h"
 #include "editor/ui/FormOk.h"
 #include "editor/ui/MainWindow.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -133,6 +135,7 @@ private slots:
     void init();
 
     void frameButtonsAndPages();
+    void fontsAreTheDesignedOnes();
     void buttonGlyphFollowsFocus();
     void tabClicksReachEveryShownPage();
     void commandLine_data();
@@ -928,6 +931,34 @@ void TestMainWindow::startupFileInAnyLetterCase() {
              kTitle + QDir::toNativeSeparators(QStringLiteral("./") + loaded));
     QCOMPARE(QString::fromStdString(s.state.WorkConfig->GetShleifName(1)),
              QFileInfo(loaded).completeBaseName());
+}
+
+void TestMainWindow::fontsAreTheDesignedOnes() {
+    // The windows ask for the installed family by name; it must be the very font that the
+    // designed name resolves to, in every weight and size the windows use.
+    const struct {
+        QString asked;
+        QString designed;
+    } families[] = {{SansFamily(), QStringLiteral("Arial")},
+                    {MonoFamily(), QStringLiteral("Courier New")}};
+    for (const auto& f : families) {
+        for (const bool bold : {false, true})
+            for (const int pixels : {13, 15, 17, 19, 20, 21}) {
+                QFont asked(f.asked);
+                QFont designed(f.designed);
+                for (QFont* font : {&asked, &designed}) {
+                    font->setBold(bold);
+                    font->setPixelSize(pixels);
+                }
+                const QFontInfo got(asked);
+                const QFontInfo want(designed);
+                QCOMPARE(got.family(), want.family());
+                QCOMPARE(got.styleName(), want.styleName());
+                QCOMPARE(got.pixelSize(), want.pixelSize());
+                QCOMPARE(got.fixedPitch(), want.fixedPitch());
+            }
+    }
+    QCOMPARE(Shared.form->B_Open->font().family(), SansFamily());
 }
 
 QTEST_MAIN(TestMainWindow)

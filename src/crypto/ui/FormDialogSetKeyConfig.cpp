@@ -1,5 +1,6 @@
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 
+#include "editor/ui/DesignFonts.h"
 #include "editor/ui/InputRule.h"
 #include "editor/ui/Unit_SetColor.h"
 #include "textformat/Cp1251.h"
@@ -50,7 +51,7 @@ TFormDialogSetKeyConfig::TFormDialogSetKeyConfig(QWidget* parent)
     EditKEYConfig = new KeyEdit(this);
     EditKEYConfig->setObjectName(QStringLiteral("EditKEYConfig"));
     EditKEYConfig->setGeometry(36, 54, kWidth - 72, 30);
-    QFont fixed(QStringLiteral("Courier New"));
+    QFont fixed(MonoFamily());
     fixed.setStyleHint(QFont::Monospace);
     fixed.setPixelSize(17);
     fixed.setBold(true);

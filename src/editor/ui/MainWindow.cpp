@@ -1,4 +1,5 @@
 // Building the main window: frame, command buttons, pages, file list.
+#include "editor/ui/DesignFonts.h"
 #include "editor/ui/MainWindow.h"
 
 #include "editor/ui/Unit_SetColor.h"
@@ -34,7 +35,7 @@ constexpr int kPagesTop = 4;
 constexpr int kPagesHeight = kButtonTop - 6 - kPagesTop;
 
 QFont ButtonFont() {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(SansFamily());
     font.setPixelSize(15);
     font.setBold(true);
     font.setItalic(true);
@@ -258,7 +259,7 @@ void TForm2::BuildButtons() {
 
     LabelPozList = new QLabel(QStringLiteral("9999 из 9999"), this);
     LabelPozList->setObjectName(QStringLiteral("LabelPozList"));
-    QFont big(QStringLiteral("Arial"));
+    QFont big(SansFamily());
     big.setPixelSize(21);
     big.setBold(true);
     LabelPozList->setFont(big);
@@ -289,7 +290,7 @@ void TForm2::BuildFileList() {
     ListFileConfig->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListFileConfig->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListFileConfig->setItemDelegate(new GridLinesDelegate(ListFileConfig));
-    QFont font(QStringLiteral("Courier New"));
+    QFont font(MonoFamily());
     font.setPixelSize(19);
     font.setBold(true);
     ListFileConfig->setFont(font);
@@ -359,7 +360,7 @@ void TForm2::BuildPages() {
     debugLayout->addWidget(header);
     Memo1 = new QPlainTextEdit(TabDebug);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    QFont mono(QStringLiteral("Courier New"));
+    QFont mono(MonoFamily());
     mono.setPixelSize(13);
     mono.setStyleHint(QFont::TypeWriter);
     Memo1->setFont(mono);

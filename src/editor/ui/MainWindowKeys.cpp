@@ -1,6 +1,7 @@
 // The key table: name, mode, code and partitions of each user; showing or hiding the codes;
 // the notice of a code that another user already holds.
 #include "editor/TableRules.h"
+#include "editor/ui/DesignFonts.h"
 #include "editor/ui/GridEditors.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
@@ -49,7 +50,7 @@ void TForm2::Create_Keys() {
     KEY_SG_ME_Code = SG_Create_HexEdit(SG_Keys, 3, true);
     KEY_SG_ME_Code->setObjectName(QStringLiteral("KEY_SG_ME_Code"));
     KEY_SG_ME_Code->SetLengthLimit(kKeyCodeLength);
-    QFont codeFont(QStringLiteral("Courier New"));
+    QFont codeFont(MonoFamily());
     codeFont.setStyleHint(QFont::TypeWriter);
     codeFont.setPixelSize(SG_Keys->font().pixelSize() + 3);
     codeFont.setBold(true);

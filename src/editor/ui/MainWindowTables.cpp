@@ -1,6 +1,7 @@
 // What the four tables share: building a grid, the cell painter with its row colours and the
 // key-code look, and the duplicate-code notice.
 #include "editor/TableRules.h"
+#include "editor/ui/DesignFonts.h"
 #include "editor/ui/GridEditors.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/StringGrid.h"
@@ -16,7 +17,7 @@ namespace zanor {
 namespace {
 
 QFont GridFont() {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(SansFamily());
     font.setPixelSize(17);
     font.setBold(true);
     return font;
@@ -24,7 +25,7 @@ QFont GridFont() {
 
 // Key codes: the fixed-pitch font two points (three pixels at 96 dpi) larger than the grid's.
 QFont CodeFont(const QFont& gridFont) {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font(MonoFamily());
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(gridFont.pixelSize() + 3);
     font.setBold(gridFont.bold());

@@ -2,6 +2,8 @@
 // The common look of every window: the focus colour of fields, the picture buttons whose picture
 // and caption are drawn into one glyph that follows the focus, and hints taken from the hint table.
 
+#include "editor/ui/DesignFonts.h"
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -133,7 +135,7 @@ struct TTextLook {
     bool italic = false;
     bool underline = false;
     QColor color = Qt::black;
-    QString family = QStringLiteral("Arial");
+    QString family = SansFamily();
 };
 QLabel* CreateStaticText(QWidget* parent, const char* name, const QString& text,
                          const QRect& geometry, const TTextLook& look, Qt::Alignment alignment);

@@ -1,5 +1,6 @@
 #include "files/ui/FormLogicalDisks.h"
 
+#include "editor/ui/DesignFonts.h"
 #include "editor/ui/Unit_SetColor.h"
 #include "files/ui/Drives.h"
 
@@ -24,7 +25,7 @@ TFormLogicalDisks::TFormLogicalDisks(Drives& drives, QWidget* parent)
     ListBoxDisks = new QListWidget(this);
     ListBoxDisks->setObjectName(QStringLiteral("ListBoxDisks"));
     ListBoxDisks->setGeometry(8, 8, kWidth - 16, kHeight - 16 - 49 - 8);
-    QFont big(QStringLiteral("Arial"));
+    QFont big(SansFamily());
     big.setPixelSize(21);
     big.setBold(true);
     ListBoxDisks->setFont(big);
