@@ -34,6 +34,15 @@ class NumberHeader : public QHeaderView {
 public:
     explicit NumberHeader(TStringGrid* grid) : QHeaderView(Qt::Vertical, grid), Grid(grid) {}
 
+    // The grid gives the header a fixed width (its first column's), and the table takes the
+    // fixed width over any hint: measuring up to 200 row numbers for a hint nobody uses took a
+    // tenth of the window's start-up.
+    QSize sizeHint() const override {
+        if (minimumWidth() == maximumWidth())
+            return {width(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         const QRect cell = rect.adjusted(0, 0, -1, -1);

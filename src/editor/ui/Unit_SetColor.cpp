@@ -267,7 +267,9 @@ void DrawButtonGlyph(TBitBtn* button, const TImageList& pictures, const QColor& 
     button->setText(QString());
     const int W = qMax(1, button->width() - 6);
     const int H = qMax(1, button->height() - 6);
-    QImage canvas(W, H, QImage::Format_ARGB32);
+    // In the format a pixmap keeps, so that the button's pixmap shares the glyph's pixels
+    // instead of holding a converted copy of them.
+    QImage canvas(W, H, QImage::Format_ARGB32_Premultiplied);
     const int tag = button->Tag();
     const bool withPicture = tag > 0 && tag <= pictures.Count();
     const QRect inner(QPoint(2, 2), QPoint(W - 3, H - 3)); // (2, 2) up to, not including, W-2, H-2
