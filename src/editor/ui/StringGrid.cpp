@@ -35,8 +35,7 @@ public:
     explicit NumberHeader(TStringGrid* grid) : QHeaderView(Qt::Vertical, grid), Grid(grid) {}
 
     // The grid gives the header a fixed width (its first column's), and the table takes the
-    // fixed width over any hint: measuring up to 200 row numbers for a hint nobody uses took a
-    // tenth of the window's start-up.
+    // fixed width over any hint: the hint need not measure up to 200 row numbers each time.
     QSize sizeHint() const override {
         if (minimumWidth() == maximumWidth())
             return {width(), defaultSectionSize()};
