@@ -10,6 +10,7 @@
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestWindow.h"
 #include "support/Widgets.h"
 
 #include <QAbstractItemView>
@@ -81,12 +82,8 @@ private:
 void TestChecks::initTestCase() {
     // The window reads the working settings when it is made: from a folder of the test\'s own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
-    Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
-    Form->SetDialogs(new TFormErrorMessage(Form.get()), new TFormOkMessage(Form.get()),
-                     new TFormDialogSetKeyConfig(Form.get()));
-    Form->SetStandardDialogs(&Dialogs);
-    State.CreateObjects();
-    testsupport::ShowActive(Form.get());
+    Form = testsupport::MakeTestWindow(State,
+                                       [this](TForm2& form) { form.SetStandardDialogs(&Dialogs); });
 }
 
 void TestChecks::init() {

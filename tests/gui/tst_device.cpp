@@ -11,6 +11,7 @@
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 
@@ -87,13 +88,10 @@ private:
 void TestDevice::initTestCase() {
     // The window reads the working settings when it is made: from a folder of the test\'s own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
-    Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
-    auto* error = new TFormErrorMessage(Form.get());
-    Ok = new TFormOkMessage(Form.get());
-    Form->SetDialogs(error, Ok, new TFormDialogSetKeyConfig(Form.get()));
-    Form->SetDrives(&Drives);
-    State.CreateObjects();
-    testsupport::ShowActive(Form.get());
+    testsupport::TestDialogs dialogs;
+    Form = testsupport::MakeTestWindow(
+        State, [this](TForm2& form) { form.SetDrives(&Drives); }, &dialogs);
+    Ok = dialogs.ok;
 }
 
 void TestDevice::init() {

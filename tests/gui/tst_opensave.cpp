@@ -12,6 +12,7 @@
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 
@@ -138,13 +139,11 @@ private:
 void TestOpenSave::initTestCase() {
     // The window reads the working settings when it is made: from a folder of the test\'s own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
-    Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
-    Error = new TFormErrorMessage(Form.get());
-    Ok = new TFormOkMessage(Form.get());
-    Key = new TFormDialogSetKeyConfig(Form.get());
-    Form->SetDialogs(Error, Ok, Key);
-    State.CreateObjects();
-    testsupport::ShowActive(Form.get());
+    testsupport::TestDialogs dialogs;
+    Form = testsupport::MakeTestWindow(State, {}, &dialogs);
+    Error = dialogs.error;
+    Ok = dialogs.ok;
+    Key = dialogs.key;
 }
 
 void TestOpenSave::init() {

@@ -15,6 +15,7 @@
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 
@@ -99,13 +100,10 @@ private:
 };
 
 void TestPanelSafety::initTestCase() {
-    Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
-    Form->SetDialogs(new TFormErrorMessage(Form.get()), new TFormOkMessage(Form.get()),
-                     new TFormDialogSetKeyConfig(Form.get()));
-    Form->SetDrives(&Drives);
-    Form->SetStandardDialogs(&Dialogs);
-    State.CreateObjects();
-    testsupport::ShowActive(Form.get());
+    Form = testsupport::MakeTestWindow(State, [this](TForm2& form) {
+        form.SetDrives(&Drives);
+        form.SetStandardDialogs(&Dialogs);
+    });
 }
 
 void TestPanelSafety::init() {

@@ -9,6 +9,7 @@
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 
@@ -20,8 +21,8 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -77,12 +78,8 @@ private:
 void TestPrintWindow::initTestCase() {
     // The window reads the working settings when it is made: from a folder of the test\'s own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
-    Form = std::make_unique<TForm2>(State, QStringList{QStringLiteral("/nonexistent/none.ini")});
-    Form->SetDialogs(new TFormErrorMessage(Form.get()), new TFormOkMessage(Form.get()),
-                     new TFormDialogSetKeyConfig(Form.get()));
-    Form->SetStandardDialogs(&Dialogs);
-    State.CreateObjects();
-    testsupport::ShowActive(Form.get());
+    Form = testsupport::MakeTestWindow(State,
+                                       [this](TForm2& form) { form.SetStandardDialogs(&Dialogs); });
 }
 
 void TestPrintWindow::cancelledDialogPrintsNothing() {
@@ -140,14 +137,16 @@ void TestPrintWindow::sheetEqualsTheTools() {
     QVERIFY(QFileInfo::exists(windowPdf));
 
     const QString toolPdf = Dir.filePath(QStringLiteral("tool.pdf"));
-    Run(QStringLiteral(ZANORCFG_PATH), {QStringLiteral("print"), file, QStringLiteral("--pdf"), toolPdf});
+    Run(QStringLiteral(ZANORCFG_PATH),
+        {QStringLiteral("print"), file, QStringLiteral("--pdf"), toolPdf});
     QVERIFY(QFileInfo::exists(toolPdf));
 
     const QString pages = Pages(windowPdf);
     QVERIFY2(pages.toInt() >= 2, qPrintable(pages));
     QCOMPARE(pages, Pages(toolPdf));
     QCOMPARE(Title(windowPdf), QStringLiteral("ЗАНОР ВЕЛМОР 18кГц 16"));
-    const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), windowPdf, "-"});
+    const QString text =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), windowPdf, "-"});
     QVERIFY(text.contains(QStringLiteral("\"printkey\"")));
     QVERIFY(text.contains(QStringLiteral("Hall")));
     QVERIFY(text.contains(QStringLiteral("User246")));
