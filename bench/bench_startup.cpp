@@ -2,79 +2,38 @@
 // painted once, beside a minimal Qt Widgets program of the same shape. Run it under
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_startup
 // Without a display the children run on the offscreen platform (the figures then say less).
+#include "BenchSupport.h"
 #include "model/DeviceConfig.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// Wall times (seconds) of the runs and the largest peak resident size (kB) of one program.
-struct RunTotals {
-    std::vector<double> seconds;
-    long peakKb = 0;
-};
+using zanor::bench::Median;
+using zanor::bench::RunOnce;
+using zanor::bench::RunTotals;
 
 RunTotals MinimalTotals;
 RunTotals ConfiguratorTotals;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // A configuration with every one of the 250 keys named and coded.
 std::filesystem::path WriteKeysFile() {
-    zanor::T_Command_DEVICE config;
-    for (int key = 1; key <= zanor::kKeyCount; ++key) {
-        config.SetKeyType(key, 1 + key % 2);
-        config.SetKeyName(key, zanor::Utf8ToCp1251Lossy("Польз" + std::to_string(key)));
-        char code[16];
-        std::snprintf(code, sizeof code, "%012llX", 0xA1B2C30000ull + static_cast<unsigned>(key));
-        config.SetKeyCode(key, code);
-    }
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("bench_startup_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "keys250.ini";
-    std::ofstream(file, std::ios::binary) << zanor::ConfigTextBytes(config);
+    std::ofstream(file, std::ios::binary)
+        << zanor::ConfigTextBytes(zanor::bench::KeyedConfiguration());
     return file;
-}
-
-// Runs the program to its end; false when it could not be started or failed.
-bool RunOnce(const std::string& program, const std::string& argument, RunTotals& totals) {
-    std::string arg0 = program;
-    char* argv[] = {arg0.data(), argument.empty() ? nullptr : const_cast<char*>(argument.c_str()),
-                    nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    totals.seconds.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    totals.peakKb = std::max(totals.peakKb, usage.ru_maxrss);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Prepare() {
@@ -92,10 +51,10 @@ void BM_StartupSideBySide(benchmark::State& state) {
     bool minimalFirst = true;
     for (auto _ : state) {
         const bool ok =
-            minimalFirst ? RunOnce(ZANOR_STARTUP_MINIMAL_PATH, {}, MinimalTotals) &&
-                               RunOnce(ZANOR_CONFIGURATOR_PATH, keys.string(), ConfiguratorTotals)
-                         : RunOnce(ZANOR_CONFIGURATOR_PATH, keys.string(), ConfiguratorTotals) &&
-                               RunOnce(ZANOR_STARTUP_MINIMAL_PATH, {}, MinimalTotals);
+            minimalFirst ? RunOnce({ZANOR_STARTUP_MINIMAL_PATH}, MinimalTotals) &&
+                               RunOnce({ZANOR_CONFIGURATOR_PATH, keys.string()}, ConfiguratorTotals)
+                         : RunOnce({ZANOR_CONFIGURATOR_PATH, keys.string()}, ConfiguratorTotals) &&
+                               RunOnce({ZANOR_STARTUP_MINIMAL_PATH}, MinimalTotals);
         if (!ok) {
             state.SkipWithError("a program did not start or failed");
             return;

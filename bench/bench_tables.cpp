@@ -3,6 +3,7 @@
 // texts and painting it once. Both run in the same program, in alternating order. Run it as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/bench_tables
 // or without a display (the offscreen platform is then used).
+#include "BenchSupport.h"
 #include "model/DeviceConfig.h"
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"
@@ -53,11 +54,7 @@ zanor::T_Command_DEVICE KeysConfig(int variant) {
 std::vector<double> WindowSeconds;
 std::vector<double> PlainSeconds;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using zanor::bench::Median;
 
 #ifdef ZANOR_BENCH_WITH_GUI
 

@@ -2,33 +2,25 @@
 //   read  FILE           beside the same load and write built from the core alone (target 1.3x)
 //   print FILE --pdf OUT beside a bare Qt program writing the same text to a PDF (target 1.1x)
 // The configuration has every loop and every one of the 250 keys named and coded.
+#include "BenchSupport.h"
 #include "model/DeviceConfig.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct RunTotals {
-    std::vector<double> seconds;
-    long peakKb = 0;
-};
+using zanor::bench::Median;
+using zanor::bench::RunOnce;
+using zanor::bench::RunTotals;
 
 struct Pair {
     const char* name;
@@ -40,12 +32,6 @@ struct Pair {
 Pair ReadPair{"read", 1.3, {}, {}};
 Pair PrintPair{"print", 1.1, {}, {}};
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 const std::filesystem::path& Folder() {
     static const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("bench_tool_" + std::to_string(getpid()));
@@ -54,46 +40,14 @@ const std::filesystem::path& Folder() {
 
 // The full configuration, and its text in UTF-8 for the bare PDF program.
 std::string WriteFullConfiguration() {
-    zanor::T_Command_DEVICE config;
+    zanor::T_Command_DEVICE config = zanor::bench::KeyedConfiguration();
     for (int loop = 1; loop <= zanor::kLoopCount; ++loop)
         config.SetShleifName(loop, zanor::Utf8ToCp1251Lossy("Шлейф " + std::to_string(loop)));
-    for (int key = 1; key <= zanor::kKeyCount; ++key) {
-        config.SetKeyType(key, 1 + key % 2);
-        config.SetKeyName(key, zanor::Utf8ToCp1251Lossy("Польз" + std::to_string(key)));
-        char code[16];
-        std::snprintf(code, sizeof code, "%012llX", 0xA1B2C30000ull + static_cast<unsigned>(key));
-        config.SetKeyCode(key, code);
-    }
     std::filesystem::create_directories(Folder());
     const std::string text = zanor::ConfigTextBytes(config);
     std::ofstream(Folder() / "full.ini", std::ios::binary) << text;
     std::ofstream(Folder() / "full.txt", std::ios::binary) << zanor::Cp1251ToUtf8(text);
     return (Folder() / "full.ini").string();
-}
-
-// Runs the program to its end with stdout thrown away; false when it failed.
-bool RunOnce(std::vector<std::string> args, RunTotals& totals) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return false;
-    totals.seconds.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    totals.peakKb = std::max(totals.peakKb, usage.ru_maxrss);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void SideBySide(benchmark::State& state, Pair& pair, const std::vector<std::string>& tool,
