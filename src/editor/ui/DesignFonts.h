@@ -1,6 +1,6 @@
 #pragma once
-// The windows' font families: "Arial" and "Courier New" as designed or, where one is not
-// installed, its metric twin.
+// The font families of the windows and the printed sheet: "Arial" and "Courier New" as
+// designed or, where one is not installed, its metric twin.
 
 #include <QString>
 

@@ -1,8 +1,9 @@
 #include "print/ui/QtCanvas.h"
 
+#include "editor/ui/DesignFonts.h"
+
 #include <QColor>
 #include <QDate>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -12,7 +13,6 @@
 #include <QPen>
 
 #include <cmath>
-#include <iterator>
 
 namespace zanor {
 
@@ -59,17 +59,11 @@ bool StandsAlone(QChar c) {
 
 QtCanvas::QtCanvas(QPagedPaintDevice& device, QPainter& painter)
     : painter_(painter), device_(device) {
-    // "Courier New" where it exists; elsewhere its metric twin. A proportional stand-in would
-    // break every column of the sheet, so a fixed-pitch family wins over the first choice.
+    // The designed family or its installed twin. A proportional stand-in would break every
+    // column of the sheet, so the fixed-pitch twin wins over the first choice.
     QFont font;
-    const char* const families[] = {"Courier New", "Liberation Mono"};
-    for (const char* family : families) {
-        const QString name = QString::fromLatin1(family);
-        // A family that is not installed is looked up among the substitutes, a longer search
-        // than asking for the next family by name.
-        if (family != families[std::size(families) - 1] && !QFontDatabase::hasFamily(name))
-            continue;
-        font = QFont(name, kPointSize);
+    for (const QString& family : {MonoFamily(), QStringLiteral("Liberation Mono")}) {
+        font = QFont(family, kPointSize);
         font.setStyleHint(QFont::TypeWriter);
         const QFontInfo info(font);
         family_ = info.family();
