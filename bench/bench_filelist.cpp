@@ -3,8 +3,8 @@
 // tick of the completion timer, testing two rows of one kind.
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
 #include "model/DeviceConfig.h"
 #include "model/SharedState.h"

@@ -21,10 +21,10 @@
 
 #ifdef ZANOR_BENCH_WITH_GUI
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/StringGrid.h"
+#include "widgets/StringGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 // zanor-configurator [-debug] [FILE]
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
-#include "editor/ui/GuardedApplication.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/GuardedApplication.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/MainWindowHints.h"
+#include "widgets/ApplicationHints.h"
 #include "model/SharedState.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // that mends the value and goes on, the fix answer that leads to the field or cell, the close
 // box that ends the checks, and saving held back by a failed check.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/StringGrid.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"

@@ -1,10 +1,10 @@
 // Writing to the panel: the device disk window's list, and B_SaveToDeviceClick writing
 // config.ini and then clock.txt to the chosen disk, or nothing on any fault.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/SafeFile.h"
 #include "files/ui/FormLogicalDisks.h"
 #include "model/SharedState.h"

@@ -1,9 +1,9 @@
 // An exception that escapes an event handler is reported in the error window and the program
 // goes on running.
 
-#include "editor/ui/FormError.h"
-#include "editor/ui/GuardedApplication.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/FormError.h"
+#include "widgets/GuardedApplication.h"
+#include "widgets/Unit_SetColor.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 

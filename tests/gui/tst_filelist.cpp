@@ -1,11 +1,11 @@
 // The configuration file list of the main window: filling with placeholders and the timer,
 // the position label, sorting, opening a row, leaving the list, and bad files in the folder.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
-#include "editor/ui/GuardedApplication.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/GuardedApplication.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"

@@ -1,6 +1,6 @@
 // Focus colours by control kind, picture-button glyphs and hints from the hint table.
 
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "support/Widgets.h"
 
 #include <QCheckBox>

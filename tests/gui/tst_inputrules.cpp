@@ -1,7 +1,7 @@
 // The input rules on real line edits: typed characters go through the key filter, pasted and
 // set texts through the change filter.
 
-#include "editor/ui/InputRule.h"
+#include "widgets/InputRule.h"
 #include "support/Widgets.h"
 
 #include <QClipboard>

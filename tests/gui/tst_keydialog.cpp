@@ -2,8 +2,8 @@
 
 #include "crypto/ui/CryptoLoadFromFile.h"
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/FormError.h"
+#include "widgets/Unit_SetColor.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"

@@ -1,12 +1,12 @@
 // The main window shell: command line and start-up file, status line and lock file, reset to
 // defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/DesignFonts.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/DesignFonts.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/MainWindowHints.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/ApplicationHints.h"
+#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"

@@ -2,9 +2,9 @@
 // button glyphs, colours and sizes.
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 

@@ -2,10 +2,10 @@
 // status line and caption, unreadable files; the save dialog's proposal, replacing a file, and
 // every fault of the disk leaving the old file as it was.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/SafeFile.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"

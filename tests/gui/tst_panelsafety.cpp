@@ -3,10 +3,10 @@
 // edits that were neither saved nor written.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/SafeFile.h"
 #include "files/ui/FormLogicalDisks.h"
 #include "files/ui/FormPanelChanges.h"

@@ -1,6 +1,6 @@
 // The folder picker: drives at the top, folders read lazily, the picked path with its separator,
 // and its use from the settings dialog.
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/ui/Drives.h"
 #include "files/ui/FormConfig.h"
 #include "files/ui/FormPathTree.h"

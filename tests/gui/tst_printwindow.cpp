@@ -2,10 +2,10 @@
 // printed to a PDF printer has the pages and text that zanorcfg prints for the same file.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"

@@ -2,7 +2,7 @@
 
 #include "crypto/CryptoFile.h"
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
+#include "widgets/FormError.h"
 
 #include <QLabel>
 #include <QLineEdit>

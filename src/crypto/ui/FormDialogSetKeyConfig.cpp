@@ -1,8 +1,8 @@
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 
-#include "editor/ui/DesignFonts.h"
-#include "editor/ui/InputRule.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/DesignFonts.h"
+#include "widgets/InputRule.h"
+#include "widgets/Unit_SetColor.h"
 #include "textformat/Cp1251.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The window in which the user types the key of an encrypted configuration file. One instance
 // lives for the run: its field keeps what was typed, and LastFileKey the key last confirmed.
 
-#include "editor/ui/ModalResult.h"
+#include "widgets/ModalResult.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 // Building the main window: frame, command buttons, pages, file list.
-#include "editor/ui/DesignFonts.h"
+#include "widgets/DesignFonts.h"
 #include "editor/ui/MainWindow.h"
 
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/ui/SettingsStore.h"
 #include "model/SharedState.h"
 

@@ -8,6 +8,7 @@
 #include "files/SafeFile.h"
 #include "files/ui/Drives.h"
 #include "files/ui/StandardDialogs.h"
+#include "widgets/StringGrid.h"
 
 #include <QColor>
 #include <QHash>
@@ -90,9 +91,7 @@ public:
     // Kinds of the status line.
     enum TStatusKind : int { skDefault = 0, skSavedFile = 1, skDeviceFile = 2 };
 
-    // Header data of a string-grid column under this role names the column's in-place editor
-    // (a QObject*, or a QObjectList whose first entry counts); the hint hook shows its hint.
-    static constexpr int kColumnEditorRole = Qt::UserRole + 100;
+    static constexpr int kColumnEditorRole = TStringGrid::kColumnEditorRole;
 
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 556;

@@ -3,8 +3,8 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/Rules.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/StringGrid.h"
+#include "widgets/FormError.h"
+#include "widgets/StringGrid.h"
 #include "model/SharedState.h"
 
 #include <QTabWidget>

@@ -3,8 +3,8 @@
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
 
-#include "editor/ui/PageControls.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/PageControls.h"
+#include "widgets/Unit_SetColor.h"
 
 #include "model/DeviceConfig.h"
 #include "model/SharedState.h"

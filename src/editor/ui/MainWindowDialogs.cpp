@@ -3,9 +3,9 @@
 
 #include "crypto/ui/CryptoLoadFromFile.h"
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 namespace zanor {
 

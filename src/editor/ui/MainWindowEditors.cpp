@@ -1,10 +1,10 @@
 // The in-place editors of the tables: the registry per column and per cell, opening over the
 // current cell, placing, and every way of closing, each of which commits exactly once.
-#include "editor/ui/GridEditors.h"
+#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
-#include "editor/ui/StringGrid.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "textformat/Cp1251.h"
 

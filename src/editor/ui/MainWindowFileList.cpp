@@ -3,9 +3,9 @@
 #include "editor/ui/MainWindow.h"
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/GuardedApplication.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/FormError.h"
+#include "widgets/GuardedApplication.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/FileList.h"
 #include "model/SharedState.h"
 #include "textformat/ConfigLoad.h"

@@ -2,7 +2,7 @@
 // the jump to a field and the hint resolution for tabs and grid columns.
 #include "editor/ui/MainWindow.h"
 
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -2,8 +2,8 @@
 #include "editor/ui/MainWindow.h"
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "files/SafeFile.h"
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"

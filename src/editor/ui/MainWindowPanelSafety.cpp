@@ -4,7 +4,7 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableRules.h"
-#include "editor/ui/FormError.h"
+#include "widgets/FormError.h"
 #include "files/FileList.h"
 #include "files/PanelChanges.h"
 #include "files/ui/FormPanelChanges.h"

@@ -1,8 +1,8 @@
 // The partition table: the exit delay of each partition.
-#include "editor/ui/GridEditors.h"
+#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/StringGrid.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // Printing the configuration sheet on a printer the user picks in the system's print dialog.
 #include "editor/ui/MainWindow.h"
 
-#include "editor/ui/FormError.h"
+#include "widgets/FormError.h"
 #include "model/SharedState.h"
 #include "print/SheetLayout.h"
 #include "print/ui/QtCanvas.h"

@@ -1,7 +1,7 @@
 // The working-settings dialog of the main window.
 #include "editor/ui/MainWindow.h"
 
-#include "editor/ui/FormError.h"
+#include "widgets/FormError.h"
 #include "files/ui/FormConfig.h"
 
 namespace zanor {

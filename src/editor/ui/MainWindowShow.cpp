@@ -1,8 +1,8 @@
 // First showing, loading the start-up file, the status line and the reset to defaults.
 #include "editor/ui/MainWindow.h"
 
-#include "editor/ui/MainWindowHints.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/ApplicationHints.h"
+#include "widgets/Unit_SetColor.h"
 
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"

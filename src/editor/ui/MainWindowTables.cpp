@@ -1,11 +1,11 @@
 // What the four tables share: building a grid, the cell painter with its row colours and the
 // key-code look, and the duplicate-code notice.
 #include "editor/TableRules.h"
-#include "editor/ui/DesignFonts.h"
-#include "editor/ui/GridEditors.h"
+#include "widgets/DesignFonts.h"
+#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/StringGrid.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 
 #include <QFontMetrics>

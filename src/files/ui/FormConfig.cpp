@@ -1,8 +1,8 @@
 #include "files/ui/FormConfig.h"
 
-#include "editor/ui/InputRule.h"
-#include "editor/ui/MainWindowHints.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/InputRule.h"
+#include "widgets/ApplicationHints.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/ui/FormPathTree.h"
 #include "files/ui/SettingsStore.h"
 

@@ -2,7 +2,7 @@
 // The "Параметры работы" dialog: edits the working settings and stores them when confirmed.
 // One instance lives for the run; each showing fills it afresh from the record.
 
-#include "editor/ui/ModalResult.h"
+#include "widgets/ModalResult.h"
 #include "files/FileNameMask.h"
 
 #include <QDialog>

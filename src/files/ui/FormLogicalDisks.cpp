@@ -1,7 +1,7 @@
 #include "files/ui/FormLogicalDisks.h"
 
-#include "editor/ui/DesignFonts.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/DesignFonts.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/ui/Drives.h"
 
 #include <QListWidget>

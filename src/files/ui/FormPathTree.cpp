@@ -1,6 +1,6 @@
 #include "files/ui/FormPathTree.h"
 
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 #include "files/ui/Drives.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // The folder picker: a tree of drives and folders, read lazily, in which the user picks the
 // save folder. Created once; its tree, selection and path label persist between showings.
 
-#include "editor/ui/ModalResult.h"
+#include "widgets/ModalResult.h"
 
 #include <QDialog>
 #include <QIcon>

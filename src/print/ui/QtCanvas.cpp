@@ -1,6 +1,6 @@
 #include "print/ui/QtCanvas.h"
 
-#include "editor/ui/DesignFonts.h"
+#include "widgets/DesignFonts.h"
 
 #include <QColor>
 #include <QDate>

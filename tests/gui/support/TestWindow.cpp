@@ -1,8 +1,8 @@
 #include "support/TestWindow.h"
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/FormError.h"
-#include "editor/ui/FormOk.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 #include "model/SharedState.h"
 #include "support/Widgets.h"
 

@@ -1,4 +1,4 @@
-#include "editor/ui/InputRule.h"
+#include "widgets/InputRule.h"
 
 #include <QEvent>
 #include <QInputMethodEvent>

@@ -4,7 +4,7 @@
 // (mrOk for "Продолжить" and "Установить \"по-умолчанию\"", mrRetry for "Исправить", mrCancel
 // for the close box).
 
-#include "editor/ui/ModalResult.h"
+#include "widgets/ModalResult.h"
 
 #include <QDialog>
 

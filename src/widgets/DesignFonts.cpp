@@ -1,4 +1,4 @@
-#include "editor/ui/DesignFonts.h"
+#include "widgets/DesignFonts.h"
 
 #include <QFontDatabase>
 

@@ -2,7 +2,7 @@
 // The confirmation window: a message and a second line with "Продолжить" (mrOk) and, when
 // offered, "Отказаться" (mrCancel, as the close box). Filled with SetMessages, run by exec().
 
-#include "editor/ui/ModalResult.h"
+#include "widgets/ModalResult.h"
 
 #include <QDialog>
 

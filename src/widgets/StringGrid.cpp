@@ -1,6 +1,4 @@
-#include "editor/ui/StringGrid.h"
-
-#include "editor/ui/MainWindow.h"
+#include "widgets/StringGrid.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -80,7 +78,7 @@ public:
         return Text(index.column() + 1, index.row() + 1);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == TForm2::kColumnEditorRole)
+        if (orientation == Qt::Horizontal && role == TStringGrid::kColumnEditorRole)
             return section + 1 < Cols ? EditorData[static_cast<std::size_t>(section + 1)]
                                       : QVariant();
         if (role == Qt::TextAlignmentRole)
@@ -91,7 +89,7 @@ public:
     }
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role) override {
-        if (orientation != Qt::Horizontal || role != TForm2::kColumnEditorRole ||
+        if (orientation != Qt::Horizontal || role != TStringGrid::kColumnEditorRole ||
             section + 1 >= Cols)
             return false;
         EditorData[static_cast<std::size_t>(section + 1)] = value;
@@ -232,14 +230,14 @@ void TStringGrid::SetColumnEditor(int col, QObject* editor) {
     Editors[col] = {editor};
     EditorLists[col] = false;
     model()->setHeaderData(col - 1, Qt::Horizontal, QVariant::fromValue(editor),
-                           TForm2::kColumnEditorRole);
+                           TStringGrid::kColumnEditorRole);
 }
 
 void TStringGrid::AddColumnEditor(int col, QObject* editor) {
     Editors[col].append(editor);
     EditorLists[col] = true;
     model()->setHeaderData(col - 1, Qt::Horizontal, QVariant::fromValue(Editors[col]),
-                           TForm2::kColumnEditorRole);
+                           TStringGrid::kColumnEditorRole);
 }
 
 QObjectList TStringGrid::ColumnEditors(int col) const {

@@ -1,8 +1,8 @@
-#include "editor/ui/GridEditors.h"
+#include "widgets/GridEditors.h"
 
-#include "editor/ui/InputRule.h"
-#include "editor/ui/StringGrid.h"
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/InputRule.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QApplication>
 #include <QEvent>

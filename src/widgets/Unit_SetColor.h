@@ -2,7 +2,7 @@
 // The common look of every window: the focus colour of fields, the picture buttons whose picture
 // and caption are drawn into one glyph that follows the focus, and hints taken from the hint table.
 
-#include "editor/ui/DesignFonts.h"
+#include "widgets/DesignFonts.h"
 
 #include <QColor>
 #include <QImage>

@@ -18,6 +18,10 @@ class TStringGrid : public QTableView {
     Q_OBJECT
 
 public:
+    // Header data of a column under this role names the column's in-place editor (a QObject*,
+    // or a QObjectList whose first entry counts); the hint hook shows its hint.
+    static constexpr int kColumnEditorRole = Qt::UserRole + 100;
+
     // Paints one cell of rows 1 and below (column 0 included) in place of the grid's own
     // painting. `rect` is the cell without its grid lines; `focusedCell` tells that this is the
     // current cell of the focused grid.

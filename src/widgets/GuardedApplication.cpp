@@ -1,6 +1,6 @@
-#include "editor/ui/GuardedApplication.h"
+#include "widgets/GuardedApplication.h"
 
-#include "editor/ui/FormError.h"
+#include "widgets/FormError.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "editor/ui/FormError.h"
+#include "widgets/FormError.h"
 
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "editor/ui/MainWindowHints.h"
+#include "widgets/ApplicationHints.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,6 +1,6 @@
-#include "editor/ui/PageControls.h"
+#include "widgets/PageControls.h"
 
-#include "editor/ui/InputRule.h"
+#include "widgets/InputRule.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "editor/ui/Unit_SetColor.h"
+#include "widgets/Unit_SetColor.h"
 
 #include "editor/Help.h"
 
