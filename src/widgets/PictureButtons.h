@@ -1,0 +1,95 @@
+#pragma once
+// Picture buttons: a picture and a caption drawn into one glyph that follows the focus.
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPushButton>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace zanor {
+
+// A window's list of button pictures, all of one size. Each picture's top-left pixel is its key
+// colour: pixels of that colour are background and are not drawn.
+class TImageList {
+public:
+    // Renders the SVG files (resource paths) at the given size.
+    TImageList(QSize size, const QStringList& svgFiles);
+    int Count() const { return static_cast<int>(Pictures.size()); }
+    QSize Size() const { return PictureSize; }
+    const QImage& Picture(int index) const { return Pictures.at(static_cast<std::size_t>(index)); }
+
+private:
+    QSize PictureSize;
+    std::vector<QImage> Pictures;
+};
+
+// The picture lists of the windows.
+const TImageList& MainButtonPictures();   // 10 pictures of 90 x 32
+const TImageList& ErrorButtonPictures();  // tick, tick, circling arrows (24 x 22)
+const TImageList& OkButtonPictures();     // cross, tick: confirmation, key, folder and disk dialogs
+const TImageList& ConfigButtonPictures(); // cross, tick, open folder
+
+enum class GlyphLayout {
+    PictureAbove, // the main window's command buttons
+    PictureLeft,  // the dialogs' buttons
+};
+
+// A button whose picture and caption are drawn into one glyph. Tag 0 leaves it to the toolkit;
+// a positive Tag also selects picture Tag - 1 of the window's list, a negative one none.
+class TBitBtn : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TBitBtn(QWidget* parent = nullptr);
+
+    int Tag() const { return ButtonTag; }
+    void SetTag(int tag) { ButtonTag = tag; }
+    GlyphLayout Layout() const { return ButtonLayout; }
+    void SetLayout(GlyphLayout layout) { ButtonLayout = layout; }
+
+    // The glyph last drawn (transparent frame) and the colour it was filled with.
+    const QImage& Glyph() const { return GlyphImage; }
+    QColor GlyphFill() const { return GlyphFillColor; }
+    void SetGlyph(const QImage& glyph, const QColor& fill);
+
+private:
+    int ButtonTag = 0;
+    GlyphLayout ButtonLayout = GlyphLayout::PictureLeft;
+    QImage GlyphImage;
+    QColor GlyphFillColor;
+};
+
+void DrawButtonGlyph(TBitBtn* button, const TImageList& pictures, const QColor& fill,
+                     const QString& caption);
+void ShowButtonFocused(TBitBtn* button, const TImageList& pictures, const QString& caption);
+void ShowButtonNormal(TBitBtn* button, const TImageList& pictures, const QString& caption);
+// Every picture button of the window with a Tag, from the last created to the first, in its
+// focused or normal look.
+void DrawFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions);
+
+// A window's picture list and caption table with the focus events of its picture buttons:
+// a button redraws itself focused when it takes the focus and normal when it loses it.
+class TFormButtons : public QObject {
+    Q_OBJECT
+public:
+    TFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions);
+
+    // Gives the button the focus events.
+    void Attach(TBitBtn* button);
+    void DrawAll() const { DrawFormButtons(Window, Pictures, Captions); }
+    void Event_ButtonEnter(TBitBtn* button) const;
+    void Event_ButtonExit(TBitBtn* button) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* Window;
+    const TImageList& Pictures;
+    QStringList Captions;
+};
+
+} // namespace zanor
