@@ -32,10 +32,9 @@ if(GIT_FOUND)
   endif()
 endif()
 
-# Files made at build time: the manual pages and the changelog compressed as Debian wants them
-# (gzip -9n: no name or time stamp in the header, so the same sources give the same bytes).
+# The package's changelog names its version, dated by the commit so that building again does
+# not change it.
 set(ZANOR_CHANGELOG ${ZANOR_PACKAGE_FILES_DIR}/changelog)
-# Dated by the commit, so that building again does not change it.
 if(GIT_FOUND)
   execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%cD
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
@@ -46,6 +45,8 @@ if(NOT ZANOR_CHANGELOG_DATE)
 endif()
 configure_file(${ZANOR_LINUX_DIR}/changelog.in ${ZANOR_CHANGELOG} @ONLY)
 
+# Manual pages and changelog compressed as Debian wants them (gzip -9n: no name or time stamp in
+# the header, so the same sources give the same bytes).
 find_program(ZANOR_GZIP gzip REQUIRED)
 set(ZANOR_COMPRESSED)
 foreach(source IN ITEMS ${ZANOR_LINUX_DIR}/zanorcfg.1 ${ZANOR_LINUX_DIR}/zanor-configurator.1
@@ -64,7 +65,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/zanor-configurator.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/zanor-configurator.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-install(FILES ${ZANOR_LINUX_DIR}/zanor-configurator.metainfo.xml
+install(FILES ${ZANOR_LINUX_DIR}/example.zanor_configurator.configurator.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${ZANOR_LINUX_DIR}/zanor-configurator-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages RENAME zanor-configurator.xml)
