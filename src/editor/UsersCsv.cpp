@@ -110,15 +110,6 @@ std::string UserTypeName(int type) {
     return std::string(CaptionName(UserTypeCaption(type)));
 }
 
-// The user type whose catalogue name the text is, letter case aside (Windows-1251 text).
-std::optional<int> UserTypeFromName(std::string_view cp1251) {
-    const std::string wanted = Cp1251UpperText(TrimBlanks(cp1251));
-    for (const R_NAME_Type& entry : UserTypeCatalogue())
-        if (Cp1251UpperText(Utf8ToCp1251Lossy(CaptionName(entry.Caption))) == wanted)
-            return entry.Value;
-    return std::nullopt;
-}
-
 int NameLimit(int type) {
     return type == 0 ? kKeyTextLimit : kKeyTextLimit - 1; // the mark takes one character
 }
@@ -154,7 +145,13 @@ std::string CsvField(std::string_view utf8) {
 
 class Importer {
 public:
-    explicit Importer(const T_Command_DEVICE& cfg) : Cfg(cfg) {}
+    explicit Importer(const T_Command_DEVICE& cfg) : Cfg(cfg) {
+        for (int c = 0; c < kUsersColCount; ++c)
+            Titles[c] = Cp1251UpperText(Utf8ToCp1251Lossy(kUsersCsvTitles[c]));
+        for (const R_NAME_Type& entry : UserTypeCatalogue())
+            TypeNames.emplace_back(Cp1251UpperText(Utf8ToCp1251Lossy(CaptionName(entry.Caption))),
+                                   entry.Value);
+    }
 
     std::vector<UsersCsvProblem> Run(std::string_view csv) {
         if (csv.starts_with(kByteOrderMark)) {
@@ -194,6 +191,10 @@ private:
     };
 
     T_Command_DEVICE Cfg;
+    // Upper-case Windows-1251 forms of the titles and of the user types' names, to match fields
+    // in either letter case.
+    std::array<std::string, kUsersColCount> Titles;
+    std::vector<std::pair<std::string, int>> TypeNames;
     bool Utf8 = true;
     std::vector<int> ColumnOf; // per field of a row: its UsersCsvColumn, -1 for none
     std::array<int, kUsersColCount> FieldOf{};
@@ -250,10 +251,8 @@ private:
                 continue;
             }
             const std::string wanted = Cp1251UpperText(TrimBlanks(*title));
-            int column = -1;
-            for (int c = 0; c < kUsersColCount; ++c)
-                if (Cp1251UpperText(Utf8ToCp1251Lossy(kUsersCsvTitles[c])) == wanted)
-                    column = c;
+            const auto known = std::find(Titles.begin(), Titles.end(), wanted);
+            const int column = known == Titles.end() ? -1 : int(known - Titles.begin());
             const std::string shown = Cp1251ToUtf8(TrimBlanks(*title));
             if (column < 0) {
                 Report(row.row, shown, UsersCsvFault::UnknownColumn,
@@ -316,6 +315,15 @@ private:
         ApplyName(row, *user);
         ApplyCode(row, *user);
         ApplyParts(row, *user);
+    }
+
+    // The user type whose catalogue name the text is, letter case aside.
+    std::optional<int> UserTypeFromName(std::string_view cp1251) const {
+        const std::string wanted = Cp1251UpperText(TrimBlanks(cp1251));
+        for (const auto& [name, type] : TypeNames)
+            if (name == wanted)
+                return type;
+        return std::nullopt;
     }
 
     void ApplyType(const CsvRow& row, int user) {
