@@ -1,8 +1,10 @@
 // zanorcfg as whole processes beside their floors, in the same run and in alternating order:
 //   read  FILE           beside the same load and write built from the core alone (target 1.3x)
 //   print FILE --pdf OUT beside a bare Qt program writing the same text to a PDF (target 1.1x)
+//   users FILE, users-import FILE CSV --out OUT  each beside read FILE (target 2x)
 // The configuration has every loop and every one of the 250 keys named and coded.
 #include "BenchSupport.h"
+#include "editor/UsersCsv.h"
 #include "model/DeviceConfig.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
@@ -87,6 +89,56 @@ BENCHMARK(BM_ReadSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PrintSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
+// ---- The users list, exported and imported, beside read ----------------------------------
+Pair UsersPair{"users", 2.0, {}, {}};
+Pair UsersImportPair{"users-import", 2.0, {}, {}};
+
+#if defined(ZANORCFG_PATH)
+// A list that changes every one of the 250 users in every column.
+std::string WriteChangedUsersList() {
+    zanor::T_Command_DEVICE changed = zanor::bench::KeyedConfiguration();
+    for (int key = 1; key <= zanor::kKeyCount; ++key) {
+        changed.SetKeyType(key, key % 3);
+        changed.SetKeyName(key, zanor::Utf8ToCp1251Lossy("Новый" + std::to_string(key)));
+        char code[16];
+        std::snprintf(code, sizeof code, "%012llX", 0xB1C2D30000ull + static_cast<unsigned>(key));
+        changed.SetKeyCode(key, code);
+        changed.SetKeyParts(key, zanor::PartBit(1 + key % 16) | zanor::PartBit(16 - key % 16));
+    }
+    const std::filesystem::path list = Folder() / "users.csv";
+    std::ofstream(list, std::ios::binary) << zanor::UsersToCsv(changed);
+    return list.string();
+}
+
+void BM_UsersSideBySide(benchmark::State& state) {
+    static const std::string file = WriteFullConfiguration();
+    SideBySide(state, UsersPair, {ZANORCFG_PATH, "users", file}, {ZANORCFG_PATH, "read", file});
+}
+
+// OUT goes to memory where the system has it: the safe writer waits for the disk to flush,
+// which is the same for every file written and would measure the disk, not the import.
+std::string ImportTarget() {
+    const std::filesystem::path shm = "/dev/shm";
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::is_directory(shm, ec) ? shm : Folder();
+    return (dir / ("bench_tool_users_" + std::to_string(getpid()) + ".ini")).string();
+}
+
+void BM_UsersImportSideBySide(benchmark::State& state) {
+    static const std::string file = WriteFullConfiguration();
+    static const std::string list = WriteChangedUsersList();
+    static const std::string out = ImportTarget();
+    SideBySide(state, UsersImportPair, {ZANORCFG_PATH, "users-import", file, list, "--out", out},
+               {ZANORCFG_PATH, "read", file});
+    std::error_code ignored;
+    std::filesystem::remove(out, ignored);
+}
+
+BENCHMARK(BM_UsersSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UsersImportSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+// ---- end of the users list --------------------------------------------------------------------
+
 void Report(const Pair& pair) {
     if (pair.tool.seconds.empty() || pair.floor.seconds.empty())
         return;
@@ -107,6 +159,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     Report(ReadPair);
     Report(PrintPair);
+    Report(UsersPair);
+    Report(UsersImportPair);
     std::error_code ignored;
     std::filesystem::remove_all(Folder(), ignored);
     return 0;

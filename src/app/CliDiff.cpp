@@ -8,8 +8,18 @@
 
 namespace zanorcfg {
 
-// One line per changed value, in the order of the configuration text:
-// KEYWORD<TAB>ITEM<TAB>OLD<TAB>NEW (UTF-8). Exit 0 when every value is equal, 4 when any differs.
+std::string DifferenceLines(const std::vector<zanor::ConfigDifference>& differences) {
+    std::string out;
+    for (const zanor::ConfigDifference& d : differences) {
+        out += d.keyword;
+        out += '\t' + std::to_string(d.item) + '\t' +
+               zanor::PrintableUtf8(zanor::Cp1251ToUtf8(d.oldText)) + '\t' +
+               zanor::PrintableUtf8(zanor::Cp1251ToUtf8(d.newText)) + '\n';
+    }
+    return out;
+}
+
+// Exit 0 when every value is equal, 4 when any differs.
 int RunDiff(const Options& opt) {
     if (opt.args.size() != 2 || opt.pdf) {
         Complain("diff takes two files (options before each): "
@@ -25,14 +35,7 @@ int RunDiff(const Options& opt) {
         return rc;
 
     const std::vector<zanor::ConfigDifference> differences = zanor::DiffConfigs(before, after);
-    std::string out;
-    for (const zanor::ConfigDifference& d : differences) {
-        out += d.keyword;
-        out += '\t' + std::to_string(d.item) + '\t' +
-               zanor::PrintableUtf8(zanor::Cp1251ToUtf8(d.oldText)) + '\t' +
-               zanor::PrintableUtf8(zanor::Cp1251ToUtf8(d.newText)) + '\n';
-    }
-    if (const int rc = WriteToStdout(out); rc != kExitOk)
+    if (const int rc = WriteToStdout(DifferenceLines(differences)); rc != kExitOk)
         return rc;
     return differences.empty() ? kExitOk : kExitDiffer;
 }

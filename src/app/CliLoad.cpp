@@ -13,33 +13,41 @@
 namespace zanorcfg {
 namespace {
 
-// The file's bytes (only the head of an encrypted one), or nullopt after complaining.
-std::optional<std::string> ReadInputFile(const std::string& path, bool encrypted) {
-    std::string bytes;
-    const zanor::FileReadResult r = encrypted
-                                        ? zanor::ReadFileHead(path, zanor::kCryptoFileLimit, bytes)
-                                        : zanor::ReadConfigFile(path, bytes);
+// Tells why a file could not be read; `what` names what it should have been.
+void ComplainAboutRead(const zanor::FileReadResult& r, const std::string& path,
+                       std::string_view what) {
     const std::string file = "\"" + path + "\"";
     switch (r.status) {
     case zanor::FileReadStatus::Ok:
-        return bytes;
+        break;
     case zanor::FileReadStatus::CannotOpen:
         Complain("cannot open " + file +
                  (r.error ? std::string(": ") + std::strerror(r.error) : "") +
                  "; check that the file exists and can be read");
         break;
     case zanor::FileReadStatus::NotRegularFile:
-        Complain(file +
-                 " is not a regular file (a device, FIFO or socket); give a configuration file");
+        Complain(file + " is not a regular file (a device, FIFO or socket); give a " +
+                 std::string(what) + " file");
         break;
     case zanor::FileReadStatus::TooLarge:
-        Complain(file +
-                 " is larger than 64 MiB and cannot be a configuration; check the file name");
+        Complain(file + " is larger than 64 MiB and cannot be a " + std::string(what) +
+                 "; check the file name");
         break;
     case zanor::FileReadStatus::OutOfMemory:
         Complain("not enough memory to read " + file + "; close other programs and try again");
         break;
     }
+}
+
+// The file's bytes (only the head of an encrypted one), or nullopt after complaining.
+std::optional<std::string> ReadInputFile(const std::string& path, bool encrypted) {
+    std::string bytes;
+    const zanor::FileReadResult r = encrypted
+                                        ? zanor::ReadFileHead(path, zanor::kCryptoFileLimit, bytes)
+                                        : zanor::ReadConfigFile(path, bytes);
+    if (r.Ok())
+        return bytes;
+    ComplainAboutRead(r, path, "configuration");
     return std::nullopt;
 }
 
@@ -101,6 +109,15 @@ int LoadConfigForTool(const std::string& path, const std::optional<std::string>&
     if (encrypted)
         return LoadEncryptedForTool(path, *bytes, key, config);
     return LoadPlainForTool(std::move(*bytes), key, config);
+}
+
+std::optional<std::string> ReadWholeFileForTool(const std::string& path, std::string_view what) {
+    std::string bytes;
+    const zanor::FileReadResult r = zanor::ReadConfigFile(path, bytes);
+    if (r.Ok())
+        return bytes;
+    ComplainAboutRead(r, path, what);
+    return std::nullopt;
 }
 
 int WriteToStdout(const std::string& bytes) {

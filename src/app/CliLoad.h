@@ -15,6 +15,10 @@ namespace zanorcfg {
 int LoadConfigForTool(const std::string& path, const std::optional<std::string>& key,
                       zanor::T_Command_DEVICE& config);
 
+// The whole of an input file other than a configuration (at most 64 MiB, a regular file), or
+// nullopt after complaining; `what` names the file in the messages ("user list").
+std::optional<std::string> ReadWholeFileForTool(const std::string& path, std::string_view what);
+
 // Writes raw bytes to stdout; kExitOk, or kExitCannotOpen (with a message) when that fails.
 int WriteToStdout(const std::string& bytes);
 

@@ -34,17 +34,29 @@ constexpr const char* kUsage =
     "                                        the values in which B differs from A, in text order:\n"
     "                                        KEYWORD<TAB>ITEM<TAB>OLD<TAB>NEW (--key-b defaults to "
     "--key)\n"
+    "  zanorcfg users [--key KEY] FILE       the 250 users as CSV (UTF-8, \";\", CR LF):\n"
+    "                                        №;Тип;Имя;Код;Разделы\n"
+    "  zanorcfg users-import [--key KEY] FILE CSV --out OUT [--dry-run]\n"
+    "                                        apply the rows of CSV to the users of FILE by the\n"
+    "                                        key table's rules and write OUT (plain configuration\n"
+    "                                        text, also for an encrypted FILE); bad rows as\n"
+    "                                        ROW<TAB>COLUMN<TAB>TEXT on stderr, exit 3, nothing\n"
+    "                                        written; --dry-run prints the changes as diff does\n"
+    "                                        and writes nothing (OUT may then be left out)\n"
     "  zanorcfg --help | --version\n"
     "\n"
     "A FILE ending in .cry (any letter case) is encrypted and needs --key.\n"
     "KEY takes letters, digits and the blank, like the configurator's key field.\n"
     "FILE must be a regular file; a text FILE may hold at most 64 MiB.\n"
-    "OUT.pdf is new or a regular file other than FILE; it is replaced only when complete.\n"
+    "OUT.pdf and OUT are new or regular files other than FILE (and CSV); they are replaced only\n"
+    "when complete. OUT may not end in .cry.\n"
+    "CSV is UTF-8 (with or without a byte-order mark) or Windows-1251, rows ending in CR LF or\n"
+    "LF, fields quoted as in RFC 4180; its title row names the columns it holds, \"№\" at least.\n"
     "Exit codes: 0 success; 1 the file cannot be opened, read or written (also: not a regular\n"
-    "file, too large, out of memory); 2 usage (also: OUT.pdf names FILE, a KEY character the\n"
-    "key field refuses); 3 check found violations; 4 diff found differences; 11 signature\n"
-    "mismatch; 12 body size not a positive multiple of 8; 13 empty key; 14 checksum mismatch\n"
-    "(wrong key or damaged file).\n";
+    "file, too large, out of memory); 2 usage (also: OUT.pdf or OUT names FILE, a KEY character\n"
+    "the key field refuses); 3 check found violations, users-import found bad rows; 4 diff\n"
+    "found differences; 11 signature mismatch; 12 body size not a positive multiple of 8;\n"
+    "13 empty key; 14 checksum mismatch (wrong key or damaged file).\n";
 
 struct Subcommand {
     std::string_view name;
@@ -52,8 +64,10 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"read", RunRead}, {"default", RunDefault}, {"check", RunCheck},
-    {"list", RunList}, {"print", RunPrint},     {"diff", RunDiff},
+    {"read", RunRead},   {"default", RunDefault},
+    {"check", RunCheck}, {"list", RunList},
+    {"print", RunPrint}, {"diff", RunDiff},
+    {"users", RunUsers}, {"users-import", RunUsersImport},
 };
 
 // The key field of the configurator's key dialog takes letters, digits and the blank; a key
@@ -94,15 +108,18 @@ int Run(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
+        } else if (!optionsEnded && a == "--dry-run" && sub->run == RunUsersImport) {
+            opt.dryRun = true;
         } else if (!optionsEnded &&
-                   (a == "--key" || a == "--pdf" || (a == "--key-b" && sub->run == RunDiff))) {
+                   (a == "--key" || a == "--pdf" || (a == "--key-b" && sub->run == RunDiff) ||
+                    (a == "--out" && sub->run == RunUsersImport))) {
             if (i + 1 >= argc) {
                 Complain(std::string(a) + " needs a value; see zanorcfg --help");
                 return kExitUsage;
             }
             const std::string value = argv[++i];
-            if (a == "--pdf") {
-                opt.pdf = value;
+            if (a == "--pdf" || a == "--out") {
+                (a == "--pdf" ? opt.pdf : opt.out) = value;
                 continue;
             }
             zanor::Cp1251Conversion key = zanor::Utf8ToCp1251(value);

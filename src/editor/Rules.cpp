@@ -160,11 +160,12 @@ int Check_Code_Double(const T_Command_DEVICE& cfg, int user, std::string_view co
     }
     if (IsUnmatchedKeyCode(code))
         return 0;
+    // Read in place, not copied: importing a list runs this once per changed code.
     for (int other = 1; other <= kKeyCount; ++other) {
         if (other == user)
             continue;
-        const std::string stored = cfg.GetKeyCode(other);
-        if (!IsUnmatchedKeyCode(stored) && stored == code)
+        const std::string& stored = cfg.Item(CMD_USER_KEY, other)->GetText(2);
+        if (stored == code && !IsUnmatchedKeyCode(stored))
             return other;
     }
     return 0;

@@ -144,6 +144,14 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     return out;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size())
+        if (DecodeUtf8(bytes, i) < 0)
+            return false;
+    return true;
+}
+
 Cp1251Conversion Utf8ToCp1251(std::string_view utf8) {
     Cp1251Conversion result;
     result.text.reserve(utf8.size());

@@ -20,6 +20,8 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 int UnicodeToCp1251(char32_t code);
 
 std::string Cp1251ToUtf8(std::string_view cp1251);
+// Whether the bytes are well-formed UTF-8 (any code point, Windows-1251 or not).
+bool IsUtf8(std::string_view bytes);
 // Refuses (ok == false) malformed UTF-8 and characters outside Windows-1251.
 Cp1251Conversion Utf8ToCp1251(std::string_view utf8);
 // For the program's own fixed texts, which are known to convert: '?' for anything that does not.
