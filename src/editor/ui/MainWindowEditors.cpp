@@ -390,6 +390,11 @@ std::uint32_t TForm2::CheckedParts(const TGridCheckList* list) const {
     return parts;
 }
 
+void TForm2::CommitOpenEdits() {
+    CloseGridEditor(true);
+    CloseSirenList();
+}
+
 void TForm2::CloseGridEditor(bool focusGrid) {
     QWidget* editor = OpenEditor;
     if (!editor)
