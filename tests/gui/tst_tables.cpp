@@ -128,6 +128,8 @@ private slots:
     void clickOutsideIsNotPassedOn();
     void openingWays_data();
     void openingWays();
+    void doubleClickedListStaysOpen_data();
+    void doubleClickedListStaysOpen();
     void checkListLayoutAndMarks();
     void explanationHintBesideOpenList();
     void editedThenWrittenAgreesWithTheCoreWriter();
@@ -724,6 +726,54 @@ void TestTables::openingWays() {
     QCOMPARE(open->width(), cell.width() + 1);
     QTest::keyClick(open, Qt::Key_Escape);
     QVERIFY(!open->isVisible());
+}
+
+void TestTables::doubleClickedListStaysOpen_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("chosen"); // the item taken after the list has stayed open
+    // clang-format off
+    QTest::newRow("loop type")  << "SG_Shleifs" << 1 << 16  << 0;
+    QTest::newRow("relay mode") << "SG_Reles"   << 1 << 4   << 5;
+    QTest::newRow("user mode")  << "SG_Keys"    << 2 << 250 << 2;
+    // clang-format on
+}
+
+void TestTables::doubleClickedListStaysOpen() {
+    QFETCH(QString, grid);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, chosen);
+    auto* table = testsupport::FindWidget<TStringGrid>(Form.get(), grid);
+    Select(table, col, row);
+    table->scrollTo(table->model()->index(row - 1, col - 1));
+    // Through the window, as the platform delivers a double click: press, release, press,
+    // double click, release; the last release must not close the list that the double click
+    // opened.
+    const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
+    const QPoint at = table->viewport()->mapTo(Form.get(), cell.center());
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, at);
+    auto* combo = qobject_cast<TGridComboBox*>(Form->OpenGridEditor());
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->PopupShown());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QVERIFY(combo->PopupShown());
+    QCOMPARE(Form->OpenGridEditor(), combo);
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(view->model()->index(chosen, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!combo->isVisible());
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
+    QCOMPARE(table->Cell(col, row), combo->ItemCaption(chosen));
+    // The swallowed release leaves the grid in no half-pressed state: the next click selects.
+    if (QApplication::activeWindow() != Form.get())
+        QVERIFY(testsupport::ShowActive(Form.get()));
+    const QRect above = table->visualRect(table->model()->index(row - 2, col - 1));
+    QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {},
+                      table->viewport()->mapTo(Form.get(), above.center()));
+    QCOMPARE(table->Row(), row - 1);
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
 }
 
 void TestTables::checkListLayoutAndMarks() {
