@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -132,6 +133,8 @@ private slots:
     void doubleClickedListStaysOpen();
     void checkListLayoutAndMarks();
     void explanationHintBesideOpenList();
+    void explanationHintStaysOnTheScreen_data();
+    void explanationHintStaysOnTheScreen();
     void editedThenWrittenAgreesWithTheCoreWriter();
     void screenshots();
 
@@ -825,6 +828,64 @@ void TestTables::explanationHintBesideOpenList() {
     QCOMPARE(Cfg().GetShleifPart(2), 2); // Escape keeps the item the list opened on
 }
 
+void TestTables::explanationHintStaysOnTheScreen_data() {
+    QTest::addColumn<int>("col");      // of the loop table
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("fromRight"); // the cell's right edge this far from the screen's; -1: as is
+    QTest::addColumn<QString>("side");  // where the hint goes: "right", "left" or "over"
+    // clang-format off
+    QTest::newRow("short hint, room on the right")      << 4 << 2  << -1 << "right";
+    QTest::newRow("list at the screen's right edge")    << 4 << 2  << 4  << "left";
+    QTest::newRow("long hint, room on neither side")    << 1 << 3  << -1 << "over";
+    QTest::newRow("long hint, lowest loop")             << 1 << 16 << -1 << "over";
+    // clang-format on
+}
+
+void TestTables::explanationHintStaysOnTheScreen() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, fromRight);
+    QFETCH(QString, side);
+    const QPoint home = Form->pos();
+    const auto back = qScopeGuard([&] { Form->move(home); });
+    const QRect screen = Form->screen()->availableGeometry();
+    TStringGrid* grid = Form->SG_Shleifs;
+    if (fromRight >= 0) {
+        Form->PagesParam->setCurrentWidget(Form->Tab_Shleifs);
+        const QRect cell = grid->GridCellRect(col, row).translated(grid->pos());
+        const int right = grid->parentWidget()->mapToGlobal(cell.topRight()).x();
+        Form->move(Form->pos() + QPoint(screen.right() - fromRight - right, 0));
+    }
+    auto* combo = qobject_cast<TGridComboBox*>(Open(grid, col, row));
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->PopupShown());
+    QAbstractItemView* view = combo->view();
+    QTest::keyClick(view, row == 16 ? Qt::Key_End : Qt::Key_Down);
+    QLabel* hint = Form->ExplanationHint;
+    QVERIFY(hint && hint->isVisible());
+    const QRect list = view->window()->geometry();
+    const QRect placed = hint->geometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("hint %1,%2 %3x%4 off the screen")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    if (side == QLatin1String("right"))
+        QCOMPARE(placed.left(), list.right() + 1);
+    else if (side == QLatin1String("left"))
+        QCOMPARE(placed.right(), list.left() - 1);
+    else
+        QCOMPARE(placed.right(), screen.right()); // pushed in from the right, over the list
+    const QRect local = view->visualRect(view->currentIndex());
+    const QRect item(view->viewport()->mapToGlobal(local.topLeft()), local.size());
+    if (side == QLatin1String("over"))
+        QVERIFY(!placed.intersects(item)); // the focused item stays readable
+    else
+        QCOMPARE(placed.top(), item.top());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!combo->isVisible());
+}
+
 void TestTables::editedThenWrittenAgreesWithTheCoreWriter() {
     // The same changes made through the editors and through the core operations give the
     // same configuration text.
@@ -904,6 +965,21 @@ void TestTables::screenshots() {
                                QStringLiteral("/editor-list-with-hint.png"));
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     QTRY_VERIFY(!combo->isVisible());
+
+    // The window against the screen's right edge: the hint stays on the screen.
+    const QPoint home = Form->pos();
+    Form->move(screen->availableGeometry().right() - Form->frameGeometry().width(), home.y());
+    QTest::qWait(200);
+    combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Shleifs, 1, 16));
+    QTRY_VERIFY(combo->PopupShown());
+    combo->view()->setCurrentIndex(combo->view()->model()->index(5, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Down); // the longest explanation
+    QTest::qWait(500);
+    screen->grabWindow(0).save(qEnvironmentVariable("ZANOR_SCREENSHOT_DIR") +
+                               QStringLiteral("/editor-list-hint-right-edge.png"));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->isVisible());
+    Form->move(home);
 }
 
 QTEST_MAIN(TestTables)
