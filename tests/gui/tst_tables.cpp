@@ -7,6 +7,7 @@
 #include "editor/ui/FormOk.h"
 #include "editor/ui/GridEditors.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/PageControls.h"
 #include "editor/ui/StringGrid.h"
 #include "model/Catalogues.h"
 #include "model/SharedState.h"
@@ -23,8 +24,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace zanor;
@@ -136,6 +139,11 @@ private slots:
     void explanationHintStaysOnTheScreen_data();
     void explanationHintStaysOnTheScreen();
     void editedThenWrittenAgreesWithTheCoreWriter();
+    void lastItemOfEachRange();
+    void focusAfterLeavingAnOpenEditor_data();
+    void focusAfterLeavingAnOpenEditor();
+    void keypadEnterEndsAnEditAsReturnDoes_data();
+    void keypadEnterEndsAnEditAsReturnDoes();
     void screenshots();
 
 private:
@@ -922,6 +930,189 @@ void TestTables::editedThenWrittenAgreesWithTheCoreWriter() {
     QCOMPARE(got.size(), want.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         QCOMPARE(got[i], want[i]); // names the first line that differs
+}
+
+void TestTables::lastItemOfEachRange() {
+    // The editor of the last row lies over that row's cell, in sight, and what is typed or
+    // chosen there lands on that item alone.
+    struct Case {
+        const char* name;
+        TStringGrid* grid;
+        int col, row;
+        QString typed; // empty: choose `item` from the list
+        int item;
+        std::function<void(T_Command_DEVICE&)> change;
+    };
+    const Case cases[] = {
+        {"partition 16 exit delay", Form->SG_Parts, 1, 16, QStringLiteral("55"), 0,
+         [](T_Command_DEVICE& c) { c.SetPartDelay(16, 55); }},
+        {"loop 16 name", Form->SG_Shleifs, 3, 16, QStringLiteral("Ворота"), 0,
+         [](T_Command_DEVICE& c) { c.SetShleifName(16, W("Ворота")); }},
+        {"relay 4 mode", Form->SG_Reles, 1, 4, QString(), 1,
+         [](T_Command_DEVICE& c) { CommitRelayMode(c, 4, 1); }},
+        {"user 250 code", Form->SG_Keys, 3, 250, QStringLiteral("beef"), 0,
+         [](T_Command_DEVICE& c) { (void)CommitKeyCode(c, 250, "BEEF"); }},
+    };
+    for (const Case& c : cases) {
+        T_Command_DEVICE expected = *State.WorkConfig;
+        c.change(expected);
+        QWidget* editor = Open(c.grid, c.col, c.row);
+        QVERIFY2(editor, c.name);
+        const QRect cell = c.grid->GridCellRect(c.col, c.row).translated(c.grid->pos());
+        QCOMPARE(editor->geometry().topLeft(), cell.topLeft());
+        const QRect sight = c.grid->viewport()->geometry().translated(c.grid->pos());
+        QVERIFY2(sight.contains(cell), c.name);
+        if (c.typed.isEmpty()) {
+            auto* combo = qobject_cast<TGridComboBox*>(editor);
+            QVERIFY2(combo, c.name);
+            QTRY_VERIFY(combo->PopupShown());
+            combo->view()->setCurrentIndex(combo->view()->model()->index(c.item, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(!combo->isVisible());
+        } else {
+            testsupport::TypeText(editor, c.typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QVERIFY2(!Form->OpenGridEditor(), c.name);
+        QVERIFY2(Text() == ConfigTextBytes(expected), c.name);
+    }
+    QCOMPARE(Form->SG_Parts->Cell(1, 16), QStringLiteral("55"));
+    QCOMPARE(Form->SG_Shleifs->Cell(3, 16), QStringLiteral("Ворота"));
+    QCOMPARE(Form->SG_Reles->Cell(2, 4), QStringLiteral("90")); // the mode brought a time
+    QCOMPARE(Form->SG_Keys->Cell(3, 250), QStringLiteral("BEEF00000000"));
+}
+
+void TestTables::focusAfterLeavingAnOpenEditor_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("focus"); // the control that has the focus afterwards
+    QTest::addColumn<QString>("page");  // the page shown afterwards
+    // The editor follows its grid in the tab order: Tab goes on to the control after the grid
+    // (on the partition page, which has no other, to the command buttons), Shift+Tab back to
+    // the grid. Another page gives the focus to the field that page remembers.
+    // clang-format off
+    QTest::newRow("partitions, Tab")      << "SG_Parts"   << 1 << "tab"      << "B_Open"                << "Tab_Parts";
+    QTest::newRow("partitions, Shift+Tab")<< "SG_Parts"   << 1 << "backtab"  << "SG_Parts"              << "Tab_Parts";
+    QTest::newRow("loop name, Tab")       << "SG_Shleifs" << 3 << "tab"      << "CB_Shleif_AlarmRepeat" << "Tab_Shleifs";
+    QTest::newRow("relay time, Tab")      << "SG_Reles"   << 2 << "tab"      << "CB_Rele_ActiveKTS"     << "Tab_Rele";
+    QTest::newRow("user parts, Tab")      << "SG_Keys"    << 4 << "tab"      << "CB_HideKeyCodes"       << "Tab_Keys";
+    QTest::newRow("loop name, Ctrl+Tab")  << "SG_Shleifs" << 3 << "next page"<< "CB_Rele_ActiveTamper"  << "Tab_Rele";
+    QTest::newRow("user code, Ctrl+Tab")  << "SG_Keys"    << 3 << "next page"<< "E_Common_Password"     << "Tab_Common";
+    // clang-format on
+}
+
+void TestTables::focusAfterLeavingAnOpenEditor() {
+    QFETCH(QString, grid);
+    QFETCH(int, col);
+    QFETCH(QString, how);
+    QFETCH(QString, focus);
+    QFETCH(QString, page);
+    auto* table = testsupport::FindWidget<TStringGrid>(Form.get(), grid);
+    // The pages reached by Ctrl+Tab remember a field other than their first.
+    Form->GotoItem(Form->Tab_Rele, Form->CB_Rele_ActiveTamper);
+    QTRY_VERIFY(Form->CB_Rele_ActiveTamper->hasFocus());
+    Form->GotoItem(Form->Tab_Common, Form->E_Common_Password);
+    QTRY_VERIFY(Form->E_Common_Password->hasFocus());
+    const int row = 3;
+    auto* editor = Open(table, col, row);
+    QVERIFY(editor);
+    const QString before = table->Cell(col, row);
+    if (auto* list = qobject_cast<TGridCheckList*>(editor)) {
+        list->setCurrentRow(15);
+        QTest::keyClick(list, Qt::Key_Space);
+    } else {
+        testsupport::TypeText(editor, col == 3 && grid == QLatin1String("SG_Keys")
+                                          ? QStringLiteral("77")
+                                          : QStringLiteral("7"));
+    }
+    if (how == QLatin1String("tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (how == QLatin1String("backtab"))
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(table->Cell(col, row) != before); // committed on the way out
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(Form->PagesParam->currentWidget()->objectName(), page);
+    // Back on the table's page the grid has the focus again, on the cell that was edited.
+    Form->PagesParam->setCurrentWidget(table->parentWidget());
+    if (how == QLatin1String("next page")) {
+        QTRY_VERIFY(table->hasFocus());
+        QCOMPARE(table->Row(), row);
+        QCOMPARE(table->Col(), col);
+    }
+}
+
+void TestTables::keypadEnterEndsAnEditAsReturnDoes_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<int>("key");
+    for (const char* editor : {"digits", "check list", "drop-down list", "siren list"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Return").arg(editor)))
+            << QString::fromLatin1(editor) << int(Qt::Key_Return);
+        QTest::newRow(qPrintable(QStringLiteral("%1, keypad Enter").arg(editor)))
+            << QString::fromLatin1(editor) << int(Qt::Key_Enter);
+    }
+}
+
+// The same edit, opened and ended by either key, gives the same configuration, with the editor
+// closed and the focus back on its cell.
+void TestTables::keypadEnterEndsAnEditAsReturnDoes() {
+    QFETCH(QString, editor);
+    QFETCH(int, key);
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    T_Command_DEVICE expected = *State.WorkConfig;
+    QWidget* cell = nullptr;
+    auto open = [&](TStringGrid* grid, int col, int row) {
+        Select(grid, col, row);
+        QTest::keyClick(grid, Qt::Key(key), modifiers);
+        cell = grid;
+        return Form->OpenGridEditor();
+    };
+    if (editor == QLatin1String("digits")) {
+        QWidget* edit = open(Form->SG_Parts, 1, 4);
+        QVERIFY(qobject_cast<TGridMaskEdit*>(edit));
+        testsupport::TypeText(edit, QStringLiteral("42"));
+        QTest::keyClick(edit, Qt::Key(key), modifiers);
+        expected.SetPartDelay(4, 42);
+    } else if (editor == QLatin1String("check list")) {
+        auto* list = qobject_cast<TGridCheckList*>(open(Form->SG_Keys, 4, 3));
+        QVERIFY(list);
+        list->setCurrentRow(8);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key(key), modifiers);
+        expected.SetKeyParts(3, expected.GetKeyParts(3) | PartBit(9));
+    } else if (editor == QLatin1String("drop-down list")) {
+        auto* combo = qobject_cast<TGridComboBox*>(open(Form->SG_Keys, 2, 4));
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->PopupShown());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key(key), modifiers);
+        QTRY_VERIFY(!combo->isVisible());
+        expected.SetKeyType(4, 1);
+    } else {
+        Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
+        QTableWidget* siren = Form->SG_Indic_Sirena_Parts;
+        siren->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(siren, Qt::Key(key), modifiers);
+        QListWidget* list = Form->PARTS_CLB;
+        QVERIFY(list->isVisible());
+        list->setCurrentRow(11);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key(key), modifiers);
+        QVERIFY(!list->isVisible());
+        expected.SetSirenParts(expected.GetSirenParts() ^ PartBit(12));
+        cell = siren;
+    }
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
+    QVERIFY(Text() == ConfigTextBytes(expected));
+    // The window's focus (the offscreen platform does not give the activation back to the window
+    // when an item list closes).
+    QTRY_COMPARE(Form->focusWidget(), cell);
 }
 
 void TestTables::screenshots() {
