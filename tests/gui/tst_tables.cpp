@@ -837,38 +837,44 @@ void TestTables::explanationHintBesideOpenList() {
 }
 
 void TestTables::explanationHintStaysOnTheScreen_data() {
-    QTest::addColumn<int>("col");      // of the loop table
+    QTest::addColumn<int>("col"); // of the loop table
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("fromRight"); // the cell's right edge this far from the screen's; -1: as is
-    QTest::addColumn<QString>("side");  // where the hint goes: "right", "left" or "over"
+    QTest::addColumn<int>("item");       // the item focused in the list
+    QTest::addColumn<QString>("window"); // moved so that the cell is "" as is, "right" at the
+                                         // screen's right edge, "centred" on the screen
+    QTest::addColumn<QString>("side");   // where the hint goes: "right", "left" or "over"
+    // Item 6 of the loop types has the longest explanation, wider than half of any screen.
     // clang-format off
-    QTest::newRow("short hint, room on the right")      << 4 << 2  << -1 << "right";
-    QTest::newRow("list at the screen's right edge")    << 4 << 2  << 4  << "left";
-    QTest::newRow("long hint, room on neither side")    << 1 << 3  << -1 << "over";
-    QTest::newRow("long hint, lowest loop")             << 1 << 16 << -1 << "over";
+    QTest::newRow("short hint, room on the right")   << 4 << 2  << 2 << ""        << "right";
+    QTest::newRow("list at the screen's right edge") << 4 << 2  << 2 << "right"   << "left";
+    QTest::newRow("long hint, room on neither side") << 1 << 3  << 6 << "centred" << "over";
+    QTest::newRow("long hint, lowest loop")          << 1 << 16 << 6 << "centred" << "over";
     // clang-format on
 }
 
 void TestTables::explanationHintStaysOnTheScreen() {
     QFETCH(int, col);
     QFETCH(int, row);
-    QFETCH(int, fromRight);
+    QFETCH(int, item);
+    QFETCH(QString, window);
     QFETCH(QString, side);
     const QPoint home = Form->pos();
     const auto back = qScopeGuard([&] { Form->move(home); });
     const QRect screen = Form->screen()->availableGeometry();
     TStringGrid* grid = Form->SG_Shleifs;
-    if (fromRight >= 0) {
-        Form->PagesParam->setCurrentWidget(Form->Tab_Shleifs);
-        const QRect cell = grid->GridCellRect(col, row).translated(grid->pos());
-        const int right = grid->parentWidget()->mapToGlobal(cell.topRight()).x();
-        Form->move(Form->pos() + QPoint(screen.right() - fromRight - right, 0));
-    }
+    Form->PagesParam->setCurrentWidget(Form->Tab_Shleifs);
+    const QRect cell = grid->GridCellRect(col, row).translated(grid->pos());
+    const QRect onScreen(grid->parentWidget()->mapToGlobal(cell.topLeft()), cell.size());
+    if (window == QLatin1String("right"))
+        Form->move(Form->pos() + QPoint(screen.right() - 4 - onScreen.right(), 0));
+    else if (window == QLatin1String("centred"))
+        Form->move(Form->pos() + QPoint(screen.center().x() - onScreen.center().x(), 0));
     auto* combo = qobject_cast<TGridComboBox*>(Open(grid, col, row));
     QVERIFY(combo);
     QTRY_VERIFY(combo->PopupShown());
     QAbstractItemView* view = combo->view();
-    QTest::keyClick(view, row == 16 ? Qt::Key_End : Qt::Key_Down);
+    view->setCurrentIndex(view->model()->index(item - 1, 0));
+    QTest::keyClick(view, Qt::Key_Down);
     QLabel* hint = Form->ExplanationHint;
     QVERIFY(hint && hint->isVisible());
     const QRect list = view->window()->geometry();
@@ -885,11 +891,11 @@ void TestTables::explanationHintStaysOnTheScreen() {
     else
         QCOMPARE(placed.right(), screen.right()); // pushed in from the right, over the list
     const QRect local = view->visualRect(view->currentIndex());
-    const QRect item(view->viewport()->mapToGlobal(local.topLeft()), local.size());
+    const QRect focused(view->viewport()->mapToGlobal(local.topLeft()), local.size());
     if (side == QLatin1String("over"))
-        QVERIFY(!placed.intersects(item)); // the focused item stays readable
+        QVERIFY(!placed.intersects(focused)); // the focused item stays readable
     else
-        QCOMPARE(placed.top(), item.top());
+        QCOMPARE(placed.top(), focused.top());
     QTest::keyClick(view, Qt::Key_Escape);
     QTRY_VERIFY(!combo->isVisible());
 }
