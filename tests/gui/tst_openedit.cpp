@@ -225,7 +225,9 @@ void TestOpenEdit::commandsCommitTheOpenEditFirst() {
     // The exit delay when the command's window came up, for the commands that show one.
     int seenDelay = -1;
     bool sees = false;
-    auto seeDelay = [&] { seenDelay = Work().GetPartDelay(16); };
+    auto seeDelay = [&] {
+        seenDelay = Work().GetPartDelay(16);
+    };
     auto seeDelayAndAnswer = [&](const QString& button) {
         return [&, button](QWidget* modal) {
             seeDelay();

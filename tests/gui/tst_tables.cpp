@@ -949,6 +949,7 @@ void TestTables::lastItemOfEachRange() {
         int item;
         std::function<void(T_Command_DEVICE&)> change;
     };
+    // clang-format off
     const Case cases[] = {
         {"partition 16 exit delay", Form->SG_Parts, 1, 16, QStringLiteral("55"), 0,
          [](T_Command_DEVICE& c) { c.SetPartDelay(16, 55); }},
@@ -959,6 +960,7 @@ void TestTables::lastItemOfEachRange() {
         {"user 250 code", Form->SG_Keys, 3, 250, QStringLiteral("beef"), 0,
          [](T_Command_DEVICE& c) { (void)CommitKeyCode(c, 250, "BEEF"); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         T_Command_DEVICE expected = *State.WorkConfig;
         c.change(expected);

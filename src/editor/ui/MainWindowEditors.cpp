@@ -348,13 +348,12 @@ void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemR
     const QRect area = screen ? screen->availableGeometry() : QRect(popup->geometry());
     const int frame = 2 * ExplanationHint->frameWidth();
     const int wrapWidth = std::max(1, std::min(4 * combo->width(), area.width() - 6 - frame));
-    const QRect fitted = ExplanationHint->fontMetrics().boundingRect(
-        QRect(0, 0, wrapWidth, 10000), Qt::TextWordWrap, explanation);
+    const QRect fitted = ExplanationHint->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 10000),
+                                                                     Qt::TextWordWrap, explanation);
     ExplanationHint->setText(explanation);
     ExplanationHint->setGeometry(
         BesideList(popup->geometry(),
-                   QSize(fitted.width() + 6 + frame, fitted.height() + 2 + frame),
-                   itemRect, area));
+                   QSize(fitted.width() + 6 + frame, fitted.height() + 2 + frame), itemRect, area));
     ExplanationHint->show();
     ExplanationHint->raise();
 }
