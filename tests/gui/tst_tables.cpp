@@ -1179,6 +1179,20 @@ void TestTables::screenshots() {
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     QTRY_VERIFY(!combo->isVisible());
     Form->move(home);
+
+    // A double click on a user's mode: the list stays open after the button is released.
+    Select(Form->SG_Keys, 2, 4);
+    const QRect cell = Form->SG_Keys->visualRect(Form->SG_Keys->model()->index(3, 1));
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {},
+                       Form->SG_Keys->viewport()->mapTo(Form.get(), cell.center()));
+    combo = qobject_cast<TGridComboBox*>(Form->OpenGridEditor());
+    QVERIFY(combo);
+    QTest::qWait(800);
+    QVERIFY(combo->PopupShown());
+    screen->grabWindow(0).save(qEnvironmentVariable("ZANOR_SCREENSHOT_DIR") +
+                               QStringLiteral("/editor-list-after-double-click.png"));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->isVisible());
 }
 
 QTEST_MAIN(TestTables)
