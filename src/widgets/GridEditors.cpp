@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -200,6 +201,9 @@ void TGridComboBox::showPopup() {
         Watching = true;
     }
     QComboBox::showPopup();
+    // Opened by a press still held (a double click on the cell): the release of that press
+    // must neither choose an item nor close the list, as the toolkit's own press-opening does.
+    SwallowHeldRelease(Dropped && QGuiApplication::mouseButtons() != Qt::NoButton);
     // The item the list opens on is focused too: its explanation shows at once.
     if (currentIndex() >= 0)
         emit highlighted(currentIndex());
@@ -209,12 +213,37 @@ void TGridComboBox::hidePopup() {
     QComboBox::hidePopup();
 }
 
+void TGridComboBox::SwallowHeldRelease(bool on) {
+    if (on == HeldRelease)
+        return;
+    HeldRelease = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
 bool TGridComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (HeldRelease) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (!watched->isWidgetType())
+                break;
+            SwallowHeldRelease(false);
+            return true;
+        case QEvent::MouseButtonPress:
+            SwallowHeldRelease(false); // the held press ended unseen; this one counts
+            break;
+        default:
+            break;
+        }
+    }
     if (Watching && watched == view()->window()) {
         if (event->type() == QEvent::Show) {
             Dropped = true;
         } else if (event->type() == QEvent::Hide && Dropped) {
             Dropped = false;
+            SwallowHeldRelease(false);
             // An item clicked in the list is taken after the list hides: tell afterwards.
             QMetaObject::invokeMethod(this, &TGridComboBox::CloseUp, Qt::QueuedConnection);
         }

@@ -88,9 +88,12 @@ protected:
 
 private:
     TStringGrid* OwnerGrid;
+    void SwallowHeldRelease(bool on);
+
     int ItemPixels = 22;
     bool Dropped = false;
     bool Watching = false;
+    bool HeldRelease = false; // the list opened while a button was held: its release is due
 };
 
 class TGridCheckList : public QListWidget {

@@ -63,8 +63,8 @@ class TStringGridModel : public QAbstractTableModel {
 public:
     TStringGridModel(QObject* parent, int cols, int rows)
         : QAbstractTableModel(parent), Cols(cols), Rows(rows),
-          Texts(static_cast<std::size_t>(cols * rows)), EditorData(static_cast<std::size_t>(cols)) {
-    }
+          Texts(static_cast<std::size_t>(cols * rows)), EditorData(static_cast<std::size_t>(cols)),
+          Alignments(static_cast<std::size_t>(cols), Qt::AlignHCenter) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : Rows - 1;
@@ -82,7 +82,9 @@ public:
             return section + 1 < Cols ? EditorData[static_cast<std::size_t>(section + 1)]
                                       : QVariant();
         if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
+            return orientation == Qt::Horizontal && section + 1 < Cols
+                       ? int(Alignment(section + 1) | Qt::AlignVCenter)
+                       : int(Qt::AlignCenter);
         if (role != Qt::DisplayRole)
             return {};
         return orientation == Qt::Horizontal ? Text(section + 1, 0) : Text(0, section + 1);
@@ -98,6 +100,13 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    Qt::Alignment Alignment(int col) const { return Alignments[static_cast<std::size_t>(col)]; }
+    void SetAlignment(int col, Qt::Alignment alignment) {
+        Alignments[static_cast<std::size_t>(col)] = alignment;
+        if (col > 0)
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
     }
 
     const QString& Text(int col, int row) const {
@@ -123,6 +132,7 @@ private:
     int Rows;
     std::vector<QString> Texts;
     std::vector<QVariant> EditorData;
+    std::vector<Qt::Alignment> Alignments; // per column
 };
 
 TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
@@ -180,6 +190,20 @@ void TStringGrid::RepaintRow(int row) {
     const int top = rowViewportPosition(row - 1);
     viewport()->update(QRect(0, top, viewport()->width(), rowHeight(row - 1)));
     verticalHeader()->viewport()->update();
+}
+
+void TStringGrid::SetColAlignment(int col, Qt::Alignment alignment) {
+    if (col < 0 || col >= Cols)
+        return;
+    Texts->SetAlignment(col, alignment & Qt::AlignHorizontal_Mask);
+    if (col == 0 && Corner)
+        Corner->update();
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+Qt::Alignment TStringGrid::ColAlignment(int col) const {
+    return col >= 0 && col < Cols ? Texts->Alignment(col) : Qt::Alignment(Qt::AlignHCenter);
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
@@ -314,7 +338,7 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
         option.rect = Corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.text = Texts->Text(0, 0);
-        option.textAlignment = Qt::AlignCenter;
+        option.textAlignment = Texts->Alignment(0) | Qt::AlignVCenter;
         painter.drawControl(QStyle::CE_Header, option);
         return true;
     }

@@ -38,6 +38,11 @@ public:
     // Paints a row again (its colour follows a value that is not in its cells).
     void RepaintRow(int row);
 
+    // How a column's texts, its title included, lie across the cell: centred unless set to
+    // Qt::AlignLeft. The owner's painter reads it for the data cells.
+    void SetColAlignment(int col, Qt::Alignment alignment);
+    Qt::Alignment ColAlignment(int col) const;
+
     void SetColWidth(int col, int width);
     int ColWidth(int col) const;
     void SetRowHeight(int height);

@@ -7,6 +7,7 @@
 #include "widgets/FormOk.h"
 #include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
+#include "widgets/PageControls.h"
 #include "widgets/StringGrid.h"
 #include "model/Catalogues.h"
 #include "model/SharedState.h"
@@ -17,13 +18,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace zanor;
@@ -128,9 +132,18 @@ private slots:
     void clickOutsideIsNotPassedOn();
     void openingWays_data();
     void openingWays();
+    void doubleClickedListStaysOpen_data();
+    void doubleClickedListStaysOpen();
     void checkListLayoutAndMarks();
     void explanationHintBesideOpenList();
+    void explanationHintStaysOnTheScreen_data();
+    void explanationHintStaysOnTheScreen();
     void editedThenWrittenAgreesWithTheCoreWriter();
+    void lastItemOfEachRange();
+    void focusAfterLeavingAnOpenEditor_data();
+    void focusAfterLeavingAnOpenEditor();
+    void keypadEnterEndsAnEditAsReturnDoes_data();
+    void keypadEnterEndsAnEditAsReturnDoes();
     void screenshots();
 
 private:
@@ -726,6 +739,54 @@ void TestTables::openingWays() {
     QVERIFY(!open->isVisible());
 }
 
+void TestTables::doubleClickedListStaysOpen_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("chosen"); // the item taken after the list has stayed open
+    // clang-format off
+    QTest::newRow("loop type")  << "SG_Shleifs" << 1 << 16  << 0;
+    QTest::newRow("relay mode") << "SG_Reles"   << 1 << 4   << 5;
+    QTest::newRow("user mode")  << "SG_Keys"    << 2 << 250 << 2;
+    // clang-format on
+}
+
+void TestTables::doubleClickedListStaysOpen() {
+    QFETCH(QString, grid);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, chosen);
+    auto* table = testsupport::FindWidget<TStringGrid>(Form.get(), grid);
+    Select(table, col, row);
+    table->scrollTo(table->model()->index(row - 1, col - 1));
+    // Through the window, as the platform delivers a double click: press, release, press,
+    // double click, release; the last release must not close the list that the double click
+    // opened.
+    const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
+    const QPoint at = table->viewport()->mapTo(Form.get(), cell.center());
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, at);
+    auto* combo = qobject_cast<TGridComboBox*>(Form->OpenGridEditor());
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->PopupShown());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QVERIFY(combo->PopupShown());
+    QCOMPARE(Form->OpenGridEditor(), combo);
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(view->model()->index(chosen, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!combo->isVisible());
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
+    QCOMPARE(table->Cell(col, row), combo->ItemCaption(chosen));
+    // The swallowed release leaves the grid in no half-pressed state: the next click selects.
+    if (QApplication::activeWindow() != Form.get())
+        QVERIFY(testsupport::ShowActive(Form.get()));
+    const QRect above = table->visualRect(table->model()->index(row - 2, col - 1));
+    QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {},
+                      table->viewport()->mapTo(Form.get(), above.center()));
+    QCOMPARE(table->Row(), row - 1);
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
+}
+
 void TestTables::checkListLayoutAndMarks() {
     // Sixteen items do not fit into half the page above or below the cell: half the page and
     // two columns, moved up when the list would leave the page.
@@ -775,6 +836,70 @@ void TestTables::explanationHintBesideOpenList() {
     QCOMPARE(Cfg().GetShleifPart(2), 2); // Escape keeps the item the list opened on
 }
 
+void TestTables::explanationHintStaysOnTheScreen_data() {
+    QTest::addColumn<int>("col"); // of the loop table
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("item");       // the item focused in the list
+    QTest::addColumn<QString>("window"); // moved so that the cell is "" as is, "right" at the
+                                         // screen's right edge, "centred" on the screen
+    QTest::addColumn<QString>("side");   // where the hint goes: "right", "left" or "over"
+    // Item 6 of the loop types has the longest explanation, wider than half of any screen.
+    // clang-format off
+    QTest::newRow("short hint, room on the right")   << 4 << 2  << 2 << ""        << "right";
+    QTest::newRow("list at the screen's right edge") << 4 << 2  << 2 << "right"   << "left";
+    QTest::newRow("long hint, room on neither side") << 1 << 3  << 6 << "centred" << "over";
+    QTest::newRow("long hint, lowest loop")          << 1 << 16 << 6 << "centred" << "over";
+    // clang-format on
+}
+
+void TestTables::explanationHintStaysOnTheScreen() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, item);
+    QFETCH(QString, window);
+    QFETCH(QString, side);
+    const QPoint home = Form->pos();
+    const auto back = qScopeGuard([&] { Form->move(home); });
+    const QRect screen = Form->screen()->availableGeometry();
+    TStringGrid* grid = Form->SG_Shleifs;
+    Form->PagesParam->setCurrentWidget(Form->Tab_Shleifs);
+    const QRect cell = grid->GridCellRect(col, row).translated(grid->pos());
+    const QRect onScreen(grid->parentWidget()->mapToGlobal(cell.topLeft()), cell.size());
+    if (window == QLatin1String("right"))
+        Form->move(Form->pos() + QPoint(screen.right() - 4 - onScreen.right(), 0));
+    else if (window == QLatin1String("centred"))
+        Form->move(Form->pos() + QPoint(screen.center().x() - onScreen.center().x(), 0));
+    auto* combo = qobject_cast<TGridComboBox*>(Open(grid, col, row));
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->PopupShown());
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(view->model()->index(item - 1, 0));
+    QTest::keyClick(view, Qt::Key_Down);
+    QLabel* hint = Form->ExplanationHint;
+    QVERIFY(hint && hint->isVisible());
+    const QRect list = view->window()->geometry();
+    const QRect placed = hint->geometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("hint %1,%2 %3x%4 off the screen")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    if (side == QLatin1String("right"))
+        QCOMPARE(placed.left(), list.right() + 1);
+    else if (side == QLatin1String("left"))
+        QCOMPARE(placed.right(), list.left() - 1);
+    else
+        QCOMPARE(placed.right(), screen.right()); // pushed in from the right, over the list
+    const QRect local = view->visualRect(view->currentIndex());
+    const QRect focused(view->viewport()->mapToGlobal(local.topLeft()), local.size());
+    if (side == QLatin1String("over"))
+        QVERIFY(!placed.intersects(focused)); // the focused item stays readable
+    else
+        QCOMPARE(placed.top(), focused.top());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!combo->isVisible());
+}
+
 void TestTables::editedThenWrittenAgreesWithTheCoreWriter() {
     // The same changes made through the editors and through the core operations give the
     // same configuration text.
@@ -811,6 +936,191 @@ void TestTables::editedThenWrittenAgreesWithTheCoreWriter() {
     QCOMPARE(got.size(), want.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         QCOMPARE(got[i], want[i]); // names the first line that differs
+}
+
+void TestTables::lastItemOfEachRange() {
+    // The editor of the last row lies over that row's cell, in sight, and what is typed or
+    // chosen there lands on that item alone.
+    struct Case {
+        const char* name;
+        TStringGrid* grid;
+        int col, row;
+        QString typed; // empty: choose `item` from the list
+        int item;
+        std::function<void(T_Command_DEVICE&)> change;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"partition 16 exit delay", Form->SG_Parts, 1, 16, QStringLiteral("55"), 0,
+         [](T_Command_DEVICE& c) { c.SetPartDelay(16, 55); }},
+        {"loop 16 name", Form->SG_Shleifs, 3, 16, QStringLiteral("Ворота"), 0,
+         [](T_Command_DEVICE& c) { c.SetShleifName(16, W("Ворота")); }},
+        {"relay 4 mode", Form->SG_Reles, 1, 4, QString(), 1,
+         [](T_Command_DEVICE& c) { CommitRelayMode(c, 4, 1); }},
+        {"user 250 code", Form->SG_Keys, 3, 250, QStringLiteral("beef"), 0,
+         [](T_Command_DEVICE& c) { (void)CommitKeyCode(c, 250, "BEEF"); }},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        T_Command_DEVICE expected = *State.WorkConfig;
+        c.change(expected);
+        QWidget* editor = Open(c.grid, c.col, c.row);
+        QVERIFY2(editor, c.name);
+        const QRect cell = c.grid->GridCellRect(c.col, c.row).translated(c.grid->pos());
+        QCOMPARE(editor->geometry().topLeft(), cell.topLeft());
+        const QRect sight = c.grid->viewport()->geometry().translated(c.grid->pos());
+        QVERIFY2(sight.contains(cell), c.name);
+        if (c.typed.isEmpty()) {
+            auto* combo = qobject_cast<TGridComboBox*>(editor);
+            QVERIFY2(combo, c.name);
+            QTRY_VERIFY(combo->PopupShown());
+            combo->view()->setCurrentIndex(combo->view()->model()->index(c.item, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(!combo->isVisible());
+        } else {
+            testsupport::TypeText(editor, c.typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QVERIFY2(!Form->OpenGridEditor(), c.name);
+        QVERIFY2(Text() == ConfigTextBytes(expected), c.name);
+    }
+    QCOMPARE(Form->SG_Parts->Cell(1, 16), QStringLiteral("55"));
+    QCOMPARE(Form->SG_Shleifs->Cell(3, 16), QStringLiteral("Ворота"));
+    QCOMPARE(Form->SG_Reles->Cell(2, 4), QStringLiteral("90")); // the mode brought a time
+    QCOMPARE(Form->SG_Keys->Cell(3, 250), QStringLiteral("BEEF00000000"));
+}
+
+void TestTables::focusAfterLeavingAnOpenEditor_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("focus"); // the control that has the focus afterwards
+    QTest::addColumn<QString>("page");  // the page shown afterwards
+    // The editor follows its grid in the tab order: Tab goes on to the control after the grid
+    // (on the partition page, which has no other, to the command buttons), Shift+Tab back to
+    // the grid. Another page gives the focus to the field that page remembers.
+    // clang-format off
+    QTest::newRow("partitions, Tab")      << "SG_Parts"   << 1 << "tab"      << "B_Open"                << "Tab_Parts";
+    QTest::newRow("partitions, Shift+Tab")<< "SG_Parts"   << 1 << "backtab"  << "SG_Parts"              << "Tab_Parts";
+    QTest::newRow("loop name, Tab")       << "SG_Shleifs" << 3 << "tab"      << "CB_Shleif_AlarmRepeat" << "Tab_Shleifs";
+    QTest::newRow("relay time, Tab")      << "SG_Reles"   << 2 << "tab"      << "CB_Rele_ActiveKTS"     << "Tab_Rele";
+    QTest::newRow("user parts, Tab")      << "SG_Keys"    << 4 << "tab"      << "CB_HideKeyCodes"       << "Tab_Keys";
+    QTest::newRow("loop name, Ctrl+Tab")  << "SG_Shleifs" << 3 << "next page"<< "CB_Rele_ActiveTamper"  << "Tab_Rele";
+    QTest::newRow("user code, Ctrl+Tab")  << "SG_Keys"    << 3 << "next page"<< "E_Common_Password"     << "Tab_Common";
+    // clang-format on
+}
+
+void TestTables::focusAfterLeavingAnOpenEditor() {
+    QFETCH(QString, grid);
+    QFETCH(int, col);
+    QFETCH(QString, how);
+    QFETCH(QString, focus);
+    QFETCH(QString, page);
+    auto* table = testsupport::FindWidget<TStringGrid>(Form.get(), grid);
+    // The pages reached by Ctrl+Tab remember a field other than their first.
+    Form->GotoItem(Form->Tab_Rele, Form->CB_Rele_ActiveTamper);
+    QTRY_VERIFY(Form->CB_Rele_ActiveTamper->hasFocus());
+    Form->GotoItem(Form->Tab_Common, Form->E_Common_Password);
+    QTRY_VERIFY(Form->E_Common_Password->hasFocus());
+    const int row = 3;
+    auto* editor = Open(table, col, row);
+    QVERIFY(editor);
+    const QString before = table->Cell(col, row);
+    if (auto* list = qobject_cast<TGridCheckList*>(editor)) {
+        list->setCurrentRow(15);
+        QTest::keyClick(list, Qt::Key_Space);
+    } else {
+        testsupport::TypeText(editor, col == 3 && grid == QLatin1String("SG_Keys")
+                                          ? QStringLiteral("77")
+                                          : QStringLiteral("7"));
+    }
+    if (how == QLatin1String("tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (how == QLatin1String("backtab"))
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(table->Cell(col, row) != before); // committed on the way out
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(Form->PagesParam->currentWidget()->objectName(), page);
+    // Back on the table's page the grid has the focus again, on the cell that was edited.
+    Form->PagesParam->setCurrentWidget(table->parentWidget());
+    if (how == QLatin1String("next page")) {
+        QTRY_VERIFY(table->hasFocus());
+        QCOMPARE(table->Row(), row);
+        QCOMPARE(table->Col(), col);
+    }
+}
+
+void TestTables::keypadEnterEndsAnEditAsReturnDoes_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<int>("key");
+    for (const char* editor : {"digits", "check list", "drop-down list", "siren list"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Return").arg(editor)))
+            << QString::fromLatin1(editor) << int(Qt::Key_Return);
+        QTest::newRow(qPrintable(QStringLiteral("%1, keypad Enter").arg(editor)))
+            << QString::fromLatin1(editor) << int(Qt::Key_Enter);
+    }
+}
+
+// The same edit, opened and ended by either key, gives the same configuration, with the editor
+// closed and the focus back on its cell.
+void TestTables::keypadEnterEndsAnEditAsReturnDoes() {
+    QFETCH(QString, editor);
+    QFETCH(int, key);
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    T_Command_DEVICE expected = *State.WorkConfig;
+    QWidget* cell = nullptr;
+    auto open = [&](TStringGrid* grid, int col, int row) {
+        Select(grid, col, row);
+        QTest::keyClick(grid, Qt::Key(key), modifiers);
+        cell = grid;
+        return Form->OpenGridEditor();
+    };
+    if (editor == QLatin1String("digits")) {
+        QWidget* edit = open(Form->SG_Parts, 1, 4);
+        QVERIFY(qobject_cast<TGridMaskEdit*>(edit));
+        testsupport::TypeText(edit, QStringLiteral("42"));
+        QTest::keyClick(edit, Qt::Key(key), modifiers);
+        expected.SetPartDelay(4, 42);
+    } else if (editor == QLatin1String("check list")) {
+        auto* list = qobject_cast<TGridCheckList*>(open(Form->SG_Keys, 4, 3));
+        QVERIFY(list);
+        list->setCurrentRow(8);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key(key), modifiers);
+        expected.SetKeyParts(3, expected.GetKeyParts(3) | PartBit(9));
+    } else if (editor == QLatin1String("drop-down list")) {
+        auto* combo = qobject_cast<TGridComboBox*>(open(Form->SG_Keys, 2, 4));
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->PopupShown());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key(key), modifiers);
+        QTRY_VERIFY(!combo->isVisible());
+        expected.SetKeyType(4, 1);
+    } else {
+        Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
+        QTableWidget* siren = Form->SG_Indic_Sirena_Parts;
+        siren->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(siren, Qt::Key(key), modifiers);
+        QListWidget* list = Form->PARTS_CLB;
+        QVERIFY(list->isVisible());
+        list->setCurrentRow(11);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key(key), modifiers);
+        QVERIFY(!list->isVisible());
+        expected.SetSirenParts(expected.GetSirenParts() ^ PartBit(12));
+        cell = siren;
+    }
+    QCOMPARE(Form->OpenGridEditor(), nullptr);
+    QVERIFY(Text() == ConfigTextBytes(expected));
+    // The window's focus (the offscreen platform does not give the activation back to the window
+    // when an item list closes).
+    QTRY_COMPARE(Form->focusWidget(), cell);
 }
 
 void TestTables::screenshots() {
@@ -852,6 +1162,35 @@ void TestTables::screenshots() {
     QScreen* screen = Form->screen();
     screen->grabWindow(0).save(qEnvironmentVariable("ZANOR_SCREENSHOT_DIR") +
                                QStringLiteral("/editor-list-with-hint.png"));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->isVisible());
+
+    // The window against the screen's right edge: the hint stays on the screen.
+    const QPoint home = Form->pos();
+    Form->move(screen->availableGeometry().right() - Form->frameGeometry().width(), home.y());
+    QTest::qWait(200);
+    combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Shleifs, 1, 16));
+    QTRY_VERIFY(combo->PopupShown());
+    combo->view()->setCurrentIndex(combo->view()->model()->index(5, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Down); // the longest explanation
+    QTest::qWait(500);
+    screen->grabWindow(0).save(qEnvironmentVariable("ZANOR_SCREENSHOT_DIR") +
+                               QStringLiteral("/editor-list-hint-right-edge.png"));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->isVisible());
+    Form->move(home);
+
+    // A double click on a user's mode: the list stays open after the button is released.
+    Select(Form->SG_Keys, 2, 4);
+    const QRect cell = Form->SG_Keys->visualRect(Form->SG_Keys->model()->index(3, 1));
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {},
+                       Form->SG_Keys->viewport()->mapTo(Form.get(), cell.center()));
+    combo = qobject_cast<TGridComboBox*>(Form->OpenGridEditor());
+    QVERIFY(combo);
+    QTest::qWait(800);
+    QVERIFY(combo->PopupShown());
+    screen->grabWindow(0).save(qEnvironmentVariable("ZANOR_SCREENSHOT_DIR") +
+                               QStringLiteral("/editor-list-after-double-click.png"));
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     QTRY_VERIFY(!combo->isVisible());
 }

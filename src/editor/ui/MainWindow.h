@@ -443,6 +443,9 @@ public:
     QWidget* OpenGridEditor() const { return OpenEditor; }
     // Ends the open edit, committing its value; `focusGrid`: the grid takes the focus back.
     void CloseGridEditor(bool focusGrid);
+    // Ends whatever edit is open (a grid editor, the siren check list), committing it: done
+    // before the window closes and before every command that reads the configuration.
+    void CommitOpenEdits();
     void SG_CB_CloseUp(TGridComboBox* combo);
 
 private:
@@ -482,6 +485,8 @@ public:
     void SG_Indic_Sirena_Parts_Edit();
     // Stores the marked partitions, writes them into the cell and hides the list.
     void PARTS_CLB_Exit();
+    // Enter and Escape alike: the focus goes back to the cell, and the list closes, storing.
+    void CloseSirenList();
     void PARTS_CLB_DblClick();
 
     QLabel* L_Common_KEY = nullptr;

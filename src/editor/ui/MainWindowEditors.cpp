@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zanor {
 
 // While an editor is open, a mouse press anywhere outside it ends the edit and goes no further;
@@ -132,6 +134,27 @@ QFont EditorFont(const TStringGrid* grid) {
     QFont font = grid->font();
     font.setBold(true);
     return font;
+}
+
+// Where a hint of `size` goes beside an open item list, level with its focused `item`: right of
+// the list when it fits into `screen`, else left of it, else as far right as the screen lets it
+// lie, over the list then but below or above the focused item rather than on it.
+QRect BesideList(const QRect& list, const QSize& size, const QRect& item, const QRect& screen) {
+    QRect hint(QPoint(list.right() + 1, item.top()), size);
+    if (hint.right() > screen.right()) {
+        hint.moveRight(list.left() - 1);
+        if (hint.left() < screen.left()) {
+            hint.moveLeft(std::max(screen.left(), screen.right() + 1 - size.width()));
+            hint.moveTop(item.bottom() + 1);
+            if (hint.bottom() > screen.bottom())
+                hint.moveBottom(item.top() - 1);
+        }
+    }
+    if (hint.bottom() > screen.bottom())
+        hint.moveBottom(screen.bottom());
+    if (hint.top() < screen.top())
+        hint.moveTop(screen.top());
+    return hint;
 }
 
 } // namespace
@@ -318,17 +341,19 @@ void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemR
         ExplanationHint->setIndent(0);
         ExplanationHint->setContentsMargins(3, 1, 3, 1);
     }
-    // Fitted to the text within four list widths, just right of the open list, level with the
-    // focused item.
-    const QRect fitted = ExplanationHint->fontMetrics().boundingRect(
-        QRect(0, 0, 4 * combo->width(), 10000), Qt::TextWordWrap, explanation);
+    // Fitted to the text within four list widths (and the screen's width), beside the open
+    // list, level with the focused item.
     const QWidget* popup = combo->view()->window();
-    const int left =
-        std::max(combo->mapToGlobal(QPoint(combo->width(), 0)).x(), popup->geometry().right() + 1);
-    ExplanationHint->setText(explanation);
+    const QScreen* screen = popup->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(popup->geometry());
     const int frame = 2 * ExplanationHint->frameWidth();
-    ExplanationHint->setGeometry(left, itemRect.top(), fitted.width() + 6 + frame,
-                                 fitted.height() + 2 + frame);
+    const int wrapWidth = std::max(1, std::min(4 * combo->width(), area.width() - 6 - frame));
+    const QRect fitted = ExplanationHint->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 10000),
+                                                                     Qt::TextWordWrap, explanation);
+    ExplanationHint->setText(explanation);
+    ExplanationHint->setGeometry(
+        BesideList(popup->geometry(),
+                   QSize(fitted.width() + 6 + frame, fitted.height() + 2 + frame), itemRect, area));
     ExplanationHint->show();
     ExplanationHint->raise();
 }
@@ -388,6 +413,11 @@ std::uint32_t TForm2::CheckedParts(const TGridCheckList* list) const {
         if (list->Checked(i))
             parts |= PartBit(i + 1);
     return parts;
+}
+
+void TForm2::CommitOpenEdits() {
+    CloseGridEditor(true);
+    CloseSirenList();
 }
 
 void TForm2::CloseGridEditor(bool focusGrid) {

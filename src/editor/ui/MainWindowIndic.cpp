@@ -89,7 +89,7 @@ protected:
                 if (widget && widget->window() == list->window() && widget != list &&
                     !list->isAncestorOf(widget)) {
                     SwallowRelease = true;
-                    CloseList();
+                    Form->CloseSirenList();
                     return true;
                 }
                 if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -117,7 +117,7 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             if (watched == list && (enter || key->key() == Qt::Key_Escape)) {
-                CloseList();
+                Form->CloseSirenList();
                 return true;
             }
             if (watched == grid) {
@@ -160,13 +160,6 @@ protected:
     }
 
 private:
-    // Enter and Escape alike: the focus goes back to the cell, which closes and stores the list.
-    void CloseList() {
-        Form->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
-        if (Form->PARTS_CLB->isVisible()) // the cell could not take the focus
-            Form->PARTS_CLB_Exit();
-    }
-
     TForm2* Form;
     bool Watching = false;
     bool SwallowRelease = false;
@@ -412,6 +405,15 @@ void TForm2::PARTS_CLB_Exit() {
         QString::fromStdString(PartsToText(State.WorkConfig->GetSirenParts())));
     PARTS_CLB->hide();
     static_cast<SirenListHandler*>(SirenListEvents)->Closed();
+}
+
+void TForm2::CloseSirenList() {
+    if (!PARTS_CLB || !PARTS_CLB->isVisible())
+        return;
+    // Leaving the list stores its marks.
+    SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
+    if (PARTS_CLB->isVisible()) // the cell could not take the focus
+        PARTS_CLB_Exit();
 }
 
 void TForm2::PARTS_CLB_DblClick() {

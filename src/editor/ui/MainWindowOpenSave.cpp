@@ -67,6 +67,7 @@ SafeFileWriter& TForm2::FileWriter() {
 }
 
 void TForm2::B_OpenClick() {
+    CommitOpenEdits(); // an open dialog cancelled, or the list left, keeps it
     if (ListModeOpenSave())
         OpenFileListLayout();
     else

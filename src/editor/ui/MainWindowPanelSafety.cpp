@@ -189,6 +189,7 @@ int TForm2::AskSaveBeforeClose() {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
+    CommitOpenEdits(); // before the guard compares
     if (!HasUnsavedEdits()) {
         event->accept();
         return;

@@ -17,6 +17,8 @@ void TForm2::Create_Parts() {
     SG_Parts->setObjectName(QStringLiteral("SG_Parts"));
     SG_Parts->move(8, 8);
     SG_Parts->SetTag(0);
+    for (int col = 0; col < SG_Parts->ColCount(); ++col)
+        SG_Parts->SetColAlignment(col, Qt::AlignLeft);
     // This table paints its titles on the window colour too.
     QPalette titles = SG_Parts->horizontalHeader()->palette();
     titles.setColor(QPalette::Button, WindowColor());

@@ -29,6 +29,7 @@ void TForm2::Create_Rele() {
                            QStringLiteral("Разделы")});
     SG_Reles->setObjectName(QStringLiteral("SG_Reles"));
     SG_Reles->move(8, 8);
+    SG_Reles->SetColAlignment(1, Qt::AlignLeft);
     AttachField(SG_Reles, fpRele);
 
     RELE_SG_CB_Type = SG_Create_ComboBox(SG_Reles, false, 1);

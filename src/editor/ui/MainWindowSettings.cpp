@@ -13,6 +13,7 @@ TDialogConfig* TForm2::DialogConfig() {
 }
 
 void TForm2::B_ConfigClick() {
+    CommitOpenEdits();
     TDialogConfig* dialog = DialogConfig();
     if (dialog->exec() == mrOk && !dialog->Stored())
         ShowSettingsStoreError();

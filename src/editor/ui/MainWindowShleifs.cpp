@@ -44,6 +44,7 @@ void TForm2::Create_Shleifs() {
                              QStringLiteral("Псевдоним"), QStringLiteral("Раздел")});
     SG_Shleifs->setObjectName(QStringLiteral("SG_Shleifs"));
     SG_Shleifs->move(8, 8);
+    SG_Shleifs->SetColAlignment(1, Qt::AlignLeft); // the long type names read from the left
     AttachField(SG_Shleifs, fpShleifs);
 
     SHL_SG_CB_Type = SG_Create_ComboBox(SG_Shleifs, false, 1);

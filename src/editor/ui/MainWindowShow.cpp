@@ -200,6 +200,7 @@ void TForm2::Redraw_All() {
 }
 
 void TForm2::UnLoad_All() {
+    CommitOpenEdits(); // a value still being typed belongs to the pages too
     UnLoad_Mode();
     UnLoad_Indic();
     UnLoad_Shleifs();
@@ -209,6 +210,7 @@ void TForm2::UnLoad_All() {
 }
 
 void TForm2::B_DefaultClick() {
+    CommitOpenEdits(); // a refused reset keeps it
     if (!AskResetConfirmation())
         return;
     PagesParam->hide();

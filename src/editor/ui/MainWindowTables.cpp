@@ -168,8 +168,7 @@ void TForm2::PaintTableCell(TStringGrid* grid, QPainter& painter, int col, int r
     painter.setFont(grid->font());
     const QFontMetrics metrics = painter.fontMetrics();
     const QString shown = grid == SG_Parts ? text : TGridComboBox::ItemName(text);
-    const bool leftAligned =
-        grid == SG_Parts || (col == 1 && (grid == SG_Shleifs || grid == SG_Reles));
+    const bool leftAligned = grid->ColAlignment(col) & Qt::AlignLeft;
     const int x = leftAligned ? rect.left() + metrics.horizontalAdvance(QLatin1Char('8')) / 2
                               : rect.left() + (rect.width() - metrics.horizontalAdvance(shown)) / 2;
     painter.drawText(QPoint(x, rect.top() + 2 + metrics.ascent()), shown);
