@@ -181,18 +181,11 @@ SafeWriteResult SafeFileWriter::CreateAt(int folderFd, const std::string& name,
     return Store(folderFd, name, bytes, false, mode, nameTaken);
 }
 
-SafeWriteResult SafeFileWriter::CheckWritable(int folderFd, const std::string& name,
-                                              std::uint64_t size) {
-    struct stat existing {};
-    const bool exists = ::fstatat(folderFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    // A link in the folder is replaced like a file; anything else but a file is not.
-    if (exists && !S_ISLNK(existing.st_mode) &&
-        (!S_ISREG(existing.st_mode) || ReadOnly(existing, folderFd, name.c_str())))
-        return SafeWriteResult::CannotReplace;
-
+SafeWriteResult SafeFileWriter::CheckFolderWritable(int folderFd, std::uint64_t size,
+                                                    bool replacing) {
     // Where no new entry may be made, the old file could not have been deleted either.
     const SafeWriteResult refused =
-        exists ? SafeWriteResult::CannotReplace : SafeWriteResult::CannotCreate;
+        replacing ? SafeWriteResult::CannotReplace : SafeWriteResult::CannotCreate;
     struct stat folderInfo {};
     if (::fstat(folderFd, &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
         return SafeWriteResult::CannotCreate;
@@ -213,7 +206,11 @@ SafeWriteResult SafeFileWriter::Store(int folderFd, const std::string& name,
         nameTaken = true;
         return SafeWriteResult::CannotCreate;
     }
-    if (const SafeWriteResult r = CheckWritable(folderFd, name, bytes.size());
+    // A link in the folder is replaced like a file; anything else but a file is not.
+    if (exists && !S_ISLNK(existing.st_mode) &&
+        (!S_ISREG(existing.st_mode) || ReadOnly(existing, folderFd, name.c_str())))
+        return SafeWriteResult::CannotReplace;
+    if (const SafeWriteResult r = CheckFolderWritable(folderFd, bytes.size(), exists);
         r != SafeWriteResult::Ok)
         return r;
     const SafeWriteResult refused =

@@ -34,10 +34,12 @@ public:
     [[nodiscard]] SafeWriteResult WriteAt(int folderFd, const std::string& name,
                                           std::string_view bytes);
 
-    // What Write would meet first, asked before anything is written: a read-only file, folder
-    // or file system, or too little room for `size` bytes.
-    [[nodiscard]] SafeWriteResult CheckWritable(int folderFd, const std::string& name,
-                                                std::uint64_t size);
+    // Whether the folder takes a file of `size` bytes now: not read-only, on a file system
+    // that is neither read-only nor full. Asked by Write before the first byte, and by callers
+    // that must know before they ask the user anything. `replacing`: a file of that name is
+    // there, which the refusal names (CannotReplace rather than CannotCreate).
+    [[nodiscard]] SafeWriteResult CheckFolderWritable(int folderFd, std::uint64_t size,
+                                                      bool replacing);
 
     // A new file with `mode` that never replaces one: when `name` is taken, `nameTaken` is set
     // and nothing is written.
