@@ -10,8 +10,8 @@ namespace {
 
 std::optional<FolderIdentity> Identify(int dirFd, const char* path, int flags) {
     struct statx info {};
-    if (::statx(dirFd, path, flags, STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME |
-                                         STATX_MNT_ID,
+    if (::statx(dirFd, path, flags,
+                STATX_TYPE | STATX_INO | STATX_NLINK | STATX_BTIME | STATX_MNT_ID,
                 &info) != 0 ||
         !S_ISDIR(info.stx_mode) || info.stx_nlink == 0) // a removed folder keeps no links
         return std::nullopt;

@@ -24,7 +24,7 @@ std::string DeviceFilePath(std::string_view root, std::string_view name);
 struct FolderIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    std::uint64_t mount = 0; // the mount's number, new at every mounting; 0 where not known
+    std::uint64_t mount = 0;      // the mount's number, new at every mounting; 0 where not known
     std::int64_t bornSeconds = 0; // creation time where the file system keeps one, else 0
     std::uint32_t bornNanoseconds = 0;
 

@@ -121,7 +121,9 @@ std::string PanelBackupFileName(std::string_view dateTime, std::string_view alia
 }
 
 std::string UserDataFolder(const char* xdgDataHome, const char* home) {
-    auto absolute = [](const char* value) { return value && value[0] == '/'; };
+    auto absolute = [](const char* value) {
+        return value && value[0] == '/';
+    };
     if (absolute(xdgDataHome))
         return xdgDataHome;
     if (absolute(home))

@@ -196,9 +196,8 @@ SafeWriteResult SafeFileWriter::CheckFolderWritable(int folderFd, std::uint64_t 
     return SafeWriteResult::Ok;
 }
 
-SafeWriteResult SafeFileWriter::Store(int folderFd, const std::string& name,
-                                      std::string_view bytes, bool replace, mode_t newMode,
-                                      bool& nameTaken) {
+SafeWriteResult SafeFileWriter::Store(int folderFd, const std::string& name, std::string_view bytes,
+                                      bool replace, mode_t newMode, bool& nameTaken) {
     nameTaken = false;
     struct stat existing {};
     const bool exists = ::fstatat(folderFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
@@ -270,12 +269,11 @@ SafeWriteResult SafeFileWriter::Store(int folderFd, const std::string& name,
     if (replace) {
         if (::renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0)
             return fail(refused);
-    } else if (::renameat2(folderFd, temporary.c_str(), folderFd, name.c_str(),
-                           RENAME_NOREPLACE) != 0) {
+    } else if (::renameat2(folderFd, temporary.c_str(), folderFd, name.c_str(), RENAME_NOREPLACE) !=
+               0) {
         // File systems without the no-replace rename still refuse to link over a name.
         const bool unsupported = errno == EINVAL || errno == ENOSYS;
-        if (!unsupported ||
-            ::linkat(folderFd, temporary.c_str(), folderFd, name.c_str(), 0) != 0) {
+        if (!unsupported || ::linkat(folderFd, temporary.c_str(), folderFd, name.c_str(), 0) != 0) {
             nameTaken = errno == EEXIST;
             return fail(SafeWriteResult::CannotCreate);
         }

@@ -479,8 +479,8 @@ void TestPanelSafety::unwritableDiskIsSaidBeforeTheChanges() {
 }
 
 void TestPanelSafety::backupFolderFromTheEnvironment_data() {
-    QTest::addColumn<QString>("home"); // "-" unset; "TMP" the test's own folder
-    QTest::addColumn<QString>("xdg");  // likewise
+    QTest::addColumn<QString>("home");     // "-" unset; "TMP" the test's own folder
+    QTest::addColumn<QString>("xdg");      // likewise
     QTest::addColumn<QString>("expected"); // the backups' folder below the test's own; "" none
     // clang-format off
     QTest::newRow("HOME")                     << "TMP" << "-"     << ".local/share";
@@ -537,8 +537,8 @@ void TestPanelSafety::backupFolderFromTheEnvironment() {
         folder += QLatin1Char('/') + expected;
     if (!QCoreApplication::organizationName().isEmpty())
         folder += QLatin1Char('/') + QCoreApplication::organizationName();
-    folder += QLatin1Char('/') + QCoreApplication::applicationName() +
-              QStringLiteral("/panel-backups");
+    folder +=
+        QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("/panel-backups");
     const QStringList backups = QDir(folder).entryList(QDir::Files);
     QCOMPARE(backups.size(), 1);
     const QString backup = folder + QLatin1Char('/') + backups[0];

@@ -17,8 +17,7 @@ namespace zanor {
 namespace {
 
 QString DevicePath(const QString& root, std::string_view name) {
-    return QFile::decodeName(
-        DeviceFilePath(QFile::encodeName(root).toStdString(), name).c_str());
+    return QFile::decodeName(DeviceFilePath(QFile::encodeName(root).toStdString(), name).c_str());
 }
 
 const std::string kConfigName(kDeviceConfigFileName);

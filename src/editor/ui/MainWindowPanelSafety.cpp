@@ -15,13 +15,13 @@
 #include "textformat/ConfigLoad.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstdlib>
@@ -123,8 +123,7 @@ bool TForm2::ConfirmPanelReplace(const FolderHandle& folder, const QString& conf
     backupPath.clear();
     const std::string name(kDeviceConfigFileName);
     struct stat there {};
-    if (::fstatat(folder.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 &&
-        errno == ENOENT)
+    if (::fstatat(folder.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
         return true; // nothing there to lose
     // Read as a file is opened: a FIFO, a device or a link is named, never read or followed.
     std::string old;
@@ -162,8 +161,7 @@ bool TForm2::ConfirmPanelReplace(const FolderHandle& folder, const QString& conf
     return KeepPanelFile(old, configPath, backupPath);
 }
 
-bool TForm2::KeepPanelFile(const std::string& old, const QString& configPath,
-                           QString& backupPath) {
+bool TForm2::KeepPanelFile(const std::string& old, const QString& configPath, QString& backupPath) {
     // The copies may hold file keys: readable by their owner alone.
     const QString folderPath = PanelBackupFolder();
     const std::string folderName = QFile::encodeName(folderPath).toStdString();
