@@ -1,6 +1,9 @@
 #pragma once
-// The files on the panel's disk that the configurator knows.
+// The files on the panel's disk that the configurator knows, and the disk's root folder held
+// open while they are written.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +18,43 @@ inline constexpr std::string_view kLockFileName = "lock.txt";
 
 // `name` in the drive's root folder (a path in the system's encoding).
 std::string DeviceFilePath(std::string_view root, std::string_view name);
+
+// What tells one folder from another that later takes its path: a disk unmounted from its
+// mount point, a folder removed and made again, another disk mounted there.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t mount = 0;      // the mount's number, new at every mounting; 0 where not known
+    std::int64_t bornSeconds = 0; // creation time where the file system keeps one, else 0
+    std::uint32_t bornNanoseconds = 0;
+
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// The identity of the folder at `path` (links followed); nothing when it is not a folder.
+std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
+
+// An open folder, closed with the object.
+class FolderHandle {
+public:
+    FolderHandle() = default;
+    explicit FolderHandle(int fd) : fd_(fd) {}
+    ~FolderHandle();
+    FolderHandle(FolderHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FolderHandle& operator=(FolderHandle&& other) noexcept;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// The folder at `path`, opened, when it is still the folder identified as `expected` and has
+// not been removed; an empty handle otherwise. Files written through it land in that folder
+// whatever happens to the path afterwards.
+FolderHandle OpenIdentifiedFolder(const std::string& path, const FolderIdentity& expected);
 
 } // namespace zanor

@@ -67,7 +67,11 @@ std::string BuildMaskFileName(const TParamWork& work, std::string_view alias,
 }
 
 bool IsCharNotInFileName(char c) {
-    return std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos;
+    // Control characters (line feeds, tabs) are allowed by Linux but make names that no one
+    // can type or read back.
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F ||
+           std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos;
 }
 
 bool ContainsCharNotInFileName(std::string_view text) {

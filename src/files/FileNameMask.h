@@ -62,7 +62,7 @@ std::string BuildMaskFileName(std::uint8_t ident1, std::uint8_t ident2, std::uin
 std::string BuildMaskFileName(const TParamWork& work, std::string_view alias,
                               std::string_view identifier);
 
-// The characters a file name can't hold: " * / : < > ? \ |
+// The characters a file name can't hold: " * / : < > ? \ | and the control characters
 bool IsCharNotInFileName(char c);
 bool ContainsCharNotInFileName(std::string_view text);
 

@@ -120,4 +120,15 @@ std::string PanelBackupFileName(std::string_view dateTime, std::string_view alia
     return name + ".ini";
 }
 
+std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+    auto absolute = [](const char* value) {
+        return value && value[0] == '/';
+    };
+    if (absolute(xdgDataHome))
+        return xdgDataHome;
+    if (absolute(home))
+        return std::string(home) + (std::string_view(home) == "/" ? "" : "/") + ".local/share";
+    return {};
+}
+
 } // namespace zanor

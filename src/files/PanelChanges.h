@@ -34,4 +34,9 @@ PanelChangeRow DescribeChange(const ConfigDifference& change);
 std::string PanelBackupFileName(std::string_view dateTime, std::string_view alias,
                                 std::string_view identifier);
 
+// The user's data folder by the XDG rules: XDG_DATA_HOME when it is an absolute path, else
+// HOME/.local/share when HOME is one; empty when neither is usable. Relative values are
+// ignored: they would put the backups wherever the program happened to be started.
+std::string UserDataFolder(const char* xdgDataHome, const char* home);
+
 } // namespace zanor

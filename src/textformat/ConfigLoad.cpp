@@ -58,15 +58,10 @@ ssize_t ReadFully(int fd, char* dst, std::size_t want) {
 }
 
 // The whole file when `whole` (refused over kConfigFileLimit), else its first `headCount` bytes.
-FileReadResult ReadRegularFile(const std::string& path, bool whole, std::size_t headCount,
-                               std::string& bytes) {
+FileReadResult ReadOpenFile(int fd, bool whole, std::size_t headCount, std::string& bytes) {
     bytes.clear();
-    // Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return CannotOpen(errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return CannotOpen(errno);
     if (const FileReadResult r = CheckStat(st, whole ? kConfigFileLimit : UINT64_MAX); !r.Ok())
         return r;
@@ -75,7 +70,7 @@ FileReadResult ReadRegularFile(const std::string& path, bool whole, std::size_t 
         bytes.resize(whole ? std::size_t(st.st_size) + 1 : headCount);
         std::size_t total = 0;
         for (;;) {
-            const ssize_t n = ReadFully(fd.get(), bytes.data() + total, bytes.size() - total);
+            const ssize_t n = ReadFully(fd, bytes.data() + total, bytes.size() - total);
             if (n < 0) {
                 const int error = errno;
                 bytes = std::string();
@@ -98,6 +93,18 @@ FileReadResult ReadRegularFile(const std::string& path, bool whole, std::size_t 
     return {};
 }
 
+// Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+FileReadResult ReadRegularFile(const std::string& path, bool whole, std::size_t headCount,
+                               std::string& bytes) {
+    bytes.clear();
+    const FileDescriptor fd(::open(path.c_str(), kReadFlags));
+    if (fd.get() < 0)
+        return CannotOpen(errno);
+    return ReadOpenFile(fd.get(), whole, headCount, bytes);
+}
+
 } // namespace
 
 FileReadResult CheckConfigFile(const std::string& path) {
@@ -109,6 +116,18 @@ FileReadResult CheckConfigFile(const std::string& path) {
 
 FileReadResult ReadConfigFile(const std::string& path, std::string& bytes) {
     return ReadRegularFile(path, true, 0, bytes);
+}
+
+FileReadResult ReadConfigFileAt(int folderFd, const std::string& name, std::string& bytes) {
+    bytes.clear();
+    const FileDescriptor fd(::openat(folderFd, name.c_str(), kReadFlags | O_NOFOLLOW));
+    if (fd.get() < 0)
+        return CannotOpen(errno);
+    return ReadOpenFile(fd.get(), true, 0, bytes);
+}
+
+FileReadResult ReadConfigFileFrom(int fd, std::string& bytes) {
+    return ReadOpenFile(fd, true, 0, bytes);
 }
 
 FileReadResult ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {

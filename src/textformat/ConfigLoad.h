@@ -39,6 +39,14 @@ FileReadResult CheckConfigFile(const std::string& path);
 // at most kConfigFileLimit bytes, else the reason and an empty `bytes`.
 FileReadResult ReadConfigFile(const std::string& path, std::string& bytes);
 
+// The same for `name` in the open folder `folderFd`, without following a symbolic link there
+// (which gives CannotOpen with ELOOP): a file on a disk that is not this computer's must not
+// lead elsewhere on it.
+FileReadResult ReadConfigFileAt(int folderFd, const std::string& name, std::string& bytes);
+
+// The same for a file already open (for reading, non-blocking): refused unless it is regular.
+FileReadResult ReadConfigFileFrom(int fd, std::string& bytes);
+
 // The first `count` bytes of a regular file of any size (all of a shorter one), for files of
 // which only the head counts, such as encrypted ones.
 FileReadResult ReadFileHead(const std::string& path, std::size_t count, std::string& bytes);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,80 @@ TEST(CliPrint, FailuresLeaveNoFileBehind) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// The back end is looked for only where the tool was installed, never in the current folder or
+// on PATH, where anyone may have put a program of that name.
+namespace fs = std::filesystem;
+
+// A copy of the built tool, alone in `folder` (a bin folder without its back end).
+std::string CopyTool(const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path copy = folder / "zanorcfg";
+    fs::copy_file(ZANORCFG_PATH, copy);
+    return copy.string();
+}
+
+// A program named like the back end that leaves a mark when it runs.
+void PlantBackEnd(const fs::path& folder, const fs::path& mark) {
+    fs::create_directories(folder);
+    const fs::path script = folder / "zanorcfg-print";
+    std::ofstream(script) << "#!/bin/sh\necho ran > '" << mark.string() << "'\nexit 7\n";
+    fs::permissions(script, fs::perms::owner_all);
+}
+
+TEST(CliPrint, BackEndOfARelocatedInstallIsFound) {
+    TempDir dir;
+    const std::string tool = CopyTool(dir.path() / "usr" / "bin");
+    const fs::path libexec = dir.path() / "usr" / "libexec" / "zanor-configurator";
+    fs::create_directories(libexec);
+    fs::copy_file(fs::path(ZANORCFG_PATH).parent_path() / "zanorcfg-print",
+                  libexec / "zanorcfg-print");
+    const std::string pdf = (dir.path() / "sheet.pdf").string();
+    const CliResult r = RunProgram(tool, {"print", kRealistic, "--pdf", pdf});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(pdf));
+}
+
+TEST(CliPrint, BackEndIsNeverTakenFromTheCurrentFolderOrPath) {
+    if (fs::exists(ZANOR_INSTALL_LIBEXECDIR "/zanor-configurator/zanorcfg-print"))
+        GTEST_SKIP() << "a back end is installed on this machine";
+    TempDir dir;
+    const std::string tool = CopyTool(dir.path() / "bin");
+    const fs::path planted = dir.path() / "planted";
+    const fs::path mark = dir.path() / "ran";
+    PlantBackEnd(planted, mark);
+    const std::string pdf = (dir.path() / "sheet.pdf").string();
+    const std::string run = "cd '" + planted.string() + "' && PATH='" + planted.string() +
+                            ":/usr/bin:/bin' exec '" + tool + "' print '" + kRealistic +
+                            "' --pdf '" + pdf + "'";
+
+    // With /proc, the tool knows its folder; without it (hidden here in a mount namespace of
+    // its own, where the system allows one) it must not fall back on the current folder.
+    struct Case {
+        const char* name;
+        std::vector<std::string> command;
+    };
+    std::vector<Case> cases = {{"with /proc", {"-c", run}}};
+    for (const std::string unshare : {"unshare --mount --map-root-user", "unshare --mount"}) {
+        const std::string hideProc = "mount -t tmpfs none /proc";
+        if (RunProgram("/bin/sh", {"-c", unshare + " sh -c '" + hideProc + "'"}).exitCode != 0)
+            continue;
+        cases.push_back(
+            {"without /proc", {"-c", unshare + " sh -c \"" + hideProc + " && " + run + "\""}});
+        break;
+    }
+    if (cases.size() == 1)
+        std::cout << "no mount namespace here: the case without /proc is skipped\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = RunProgram("/bin/sh", c.command);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("is not installed")) << r.err;
+        ExpectOneLineMessage(r);
+        EXPECT_FALSE(fs::exists(mark)) << "the planted program ran";
+        EXPECT_FALSE(fs::exists(pdf));
+    }
 }
 
 } // namespace

@@ -24,12 +24,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace zanor;
 using testsupport::Bytes;
@@ -51,6 +55,44 @@ protected:
         return SafeFileWriter::WriteSome(fd, changed.data(), changed.size());
     }
 };
+
+// A stick that acknowledges every write and keeps none: what it was given lives only in the
+// computer's memory, and once that is dropped the medium shows the old bytes again.
+class CacheOnlyStick : public SafeFileWriter {
+public:
+    QByteArray medium; // what the stick really holds
+
+protected:
+    void DropCachedPages(int fd) override {
+        const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        testsupport::WriteBytes(path, medium);
+        SafeFileWriter::DropCachedPages(fd);
+    }
+};
+
+// A disk with no room left.
+class FullDisk : public SafeFileWriter {
+protected:
+    std::uint64_t FreeSpace(int) override { return 0; }
+};
+
+// Reads the error window's text and closes it.
+ModalAnswerer::Action ReadError(QString& error) {
+    return [&error](QWidget* modal) {
+        auto* window = qobject_cast<TFormErrorMessage*>(modal);
+        QVERIFY(window);
+        error = window->ST_Message->text();
+        QTest::mouseClick(window->B_Cancel, Qt::LeftButton);
+    };
+}
+
+// The folder at `path` is moved away and a new, empty one made in its place, as when a disk
+// is unmounted from a mount point that stays. (The new folder is made before the old one goes,
+// so it cannot get the old one's inode number.)
+void ReplaceFolder(const QString& path) {
+    QVERIFY(QDir().rename(path, path + QStringLiteral("-moved")));
+    QVERIFY(QDir().mkpath(path));
+}
 
 ModalAnswerer::Action ChooseDisk() {
     return [](QWidget* modal) {
@@ -74,6 +116,16 @@ private slots:
     void equalFileWritesWithoutAsking();
     void unreadableFileIsSaidAndLeftToTheInstaller();
     void readBackMismatchIsAnError();
+    void stickThatDropsWritesIsFoundOut();
+    void swappedRootIsNotWritten_data();
+    void swappedRootIsNotWritten();
+    void oddFileOnThePanelIsNamedNotRead_data();
+    void oddFileOnThePanelIsNamedNotRead();
+    void unwritableDiskIsSaidBeforeTheChanges_data();
+    void unwritableDiskIsSaidBeforeTheChanges();
+    void backupFolderFromTheEnvironment_data();
+    void backupFolderFromTheEnvironment();
+    void threeWritesInOneSecondKeepThreeBackups();
     void closeGuard_data();
     void closeGuard();
 
@@ -267,6 +319,258 @@ void TestPanelSafety::readBackMismatchIsAnError() {
     QVERIFY2(recommendation.contains(backups[0]), qPrintable(recommendation));
     QCOMPARE(ReadBytes(QDir(Data->filePath("panel-backups")).filePath(backups[0])), old);
     QVERIFY(!QFileInfo::exists(Disk("clock.txt")));
+}
+
+void TestPanelSafety::stickThatDropsWritesIsFoundOut() {
+    const QByteArray old = "st-120\r\n";
+    WriteBytes(Disk("config.ini"), old);
+    CacheOnlyStick stick;
+    stick.medium = old;
+    Form->SetFileWriter(&stick);
+    QString error;
+    ModalAnswerer answers;
+    answers.Do(ChooseDisk()).Press(QStringLiteral("B_Write")).Do(ReadError(error));
+    QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+    QCOMPARE(answers.Answered(), 3);
+    QCOMPARE(answers.Unexpected(), 0); // no success message
+    QCOMPARE(error, QStringLiteral(
+                        "Ошибка записи в устройство - диск прибора не сохранил файл конфигурации"));
+    QVERIFY(!QFileInfo::exists(Disk("clock.txt")));
+}
+
+void TestPanelSafety::swappedRootIsNotWritten_data() {
+    QTest::addColumn<bool>("duringChanges"); // else right after the disk window
+    QTest::newRow("after the disk window") << false;
+    QTest::newRow("while the changes are shown") << true;
+}
+
+void TestPanelSafety::swappedRootIsNotWritten() {
+    QFETCH(bool, duringChanges);
+    const QByteArray old = "st-120\r\n";
+    WriteBytes(Disk("config.ini"), old);
+    const QString root = Base->filePath(QStringLiteral("E"));
+    QString error;
+    ModalAnswerer answers;
+    answers.Do([&](QWidget* modal) {
+        ChooseDisk()(modal);
+        if (!duringChanges)
+            ReplaceFolder(root);
+    });
+    if (duringChanges)
+        answers.Do([&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("FormPanelChanges"));
+            ReplaceFolder(root);
+            QTest::mouseClick(modal->findChild<QPushButton*>("B_Write"), Qt::LeftButton);
+        });
+    answers.Do(ReadError(error));
+    QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+
+    QCOMPARE(answers.Answered(), duringChanges ? 3 : 2);
+    QCOMPARE(answers.Unexpected(), 0); // no success message
+    QCOMPARE(error, QStringLiteral("Ошибка записи в файл - файл не может быть создан"));
+    QVERIFY(QDir(root).isEmpty()); // nothing landed on this computer's own disk
+    const QString moved = root + QStringLiteral("-moved");
+    QCOMPARE(QDir(moved).entryList(QDir::Files), QStringList{"config.ini"});
+    QCOMPARE(ReadBytes(moved + QStringLiteral("/config.ini")), old);
+}
+
+void TestPanelSafety::oddFileOnThePanelIsNamedNotRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    // clang-format off
+    QTest::newRow("FIFO")                   << "fifo"   << "это не обычный файл";
+    QTest::newRow("link to /dev/zero")      << "zero"   << "это ссылка на другой файл";
+    QTest::newRow("link to a file elsewhere") << "secret" << "это ссылка на другой файл";
+    QTest::newRow("folder")                 << "folder" << "это папка, а не файл";
+    // clang-format on
+}
+
+void TestPanelSafety::oddFileOnThePanelIsNamedNotRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString config = Disk("config.ini");
+    const QString secret = Base->filePath(QStringLiteral("secret.ini"));
+    WriteBytes(secret, "ks1-secretkey\r\n");
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(config).constData(), 0644), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), config));
+    else if (kind == QLatin1String("secret"))
+        QVERIFY(QFile::link(secret, config));
+    else
+        QVERIFY(QDir().mkpath(config));
+
+    QString heading;
+    QString backupLine;
+    ModalAnswerer answers;
+    answers.Do(ChooseDisk());
+    answers.Do([&](QWidget* modal) {
+        auto* window = qobject_cast<TFormPanelChanges*>(modal);
+        QVERIFY(window);
+        heading = window->L_Heading->text();
+        backupLine = window->L_Backup->text();
+        if (kind == QLatin1String("fifo"))
+            testsupport::SaveScreenshot(window, QStringLiteral("panel_write_unreadable"));
+        QTest::mouseClick(window->B_Write, Qt::LeftButton);
+    });
+    // A link is replaced by the file; what is neither is left as it is.
+    const bool replaceable = kind == QLatin1String("zero") || kind == QLatin1String("secret");
+    QString error;
+    if (replaceable)
+        answers.Press(QStringLiteral("BitBtnContinue"));
+    else
+        answers.Do(ReadError(error));
+    QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+
+    QCOMPARE(answers.Answered(), 3);
+    QCOMPARE(answers.Unexpected(), 0);
+    QVERIFY2(heading.contains(QStringLiteral("не читается (") + reason + QStringLiteral(")")),
+             qPrintable(heading));
+    // The installer's window carries no system text in English.
+    QVERIFY2(!heading.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+             qPrintable(heading));
+    QVERIFY2(backupLine.contains(QStringLiteral("не будет")), qPrintable(backupLine));
+    QVERIFY(Backups().isEmpty()); // nothing read, nothing copied
+    QCOMPARE(ReadBytes(secret), QByteArray("ks1-secretkey\r\n"));
+    if (replaceable) {
+        const QFileInfo written(config);
+        QVERIFY(written.isFile() && !written.isSymLink());
+        QCOMPARE(ReadBytes(config), OurText());
+    } else {
+        QCOMPARE(error, QStringLiteral("Ошибка записи в файл - файл не может быть записан"));
+        QVERIFY(!QFileInfo(config).isFile());
+    }
+}
+
+void TestPanelSafety::unwritableDiskIsSaidBeforeTheChanges_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");
+    // clang-format off
+    QTest::newRow("read-only disk") << "read-only" << "Ошибка записи в файл - файл не может быть записан";
+    QTest::newRow("full disk")      << "full"      << "Ошибка записи в файл - файл не может быть создан";
+    // clang-format on
+}
+
+void TestPanelSafety::unwritableDiskIsSaidBeforeTheChanges() {
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    const QByteArray old = "st-120\r\n";
+    WriteBytes(Disk("config.ini"), old);
+    FullDisk full;
+    const QString root = Base->filePath(QStringLiteral("E"));
+    if (fault == QLatin1String("read-only"))
+        QVERIFY(QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner));
+    else
+        Form->SetFileWriter(&full);
+    QString seen;
+    ModalAnswerer answers;
+    answers.Do(ChooseDisk()).Do(ReadError(seen));
+    QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(answers.Answered(), 2);
+    QCOMPARE(answers.Unexpected(), 0);
+    QCOMPARE(answers.Seen(),
+             (QStringList{QStringLiteral("FormLogicalDisks"), QStringLiteral("FormErrorMessage")}));
+    QCOMPARE(seen, error);
+    QVERIFY(Backups().isEmpty());
+    QCOMPARE(ReadBytes(Disk("config.ini")), old);
+    QCOMPARE(QDir(root).entryList(QDir::Files), QStringList{"config.ini"});
+}
+
+void TestPanelSafety::backupFolderFromTheEnvironment_data() {
+    QTest::addColumn<QString>("home");     // "-" unset; "TMP" the test's own folder
+    QTest::addColumn<QString>("xdg");      // likewise
+    QTest::addColumn<QString>("expected"); // the backups' folder below the test's own; "" none
+    // clang-format off
+    QTest::newRow("HOME")                     << "TMP" << "-"     << ".local/share";
+    QTest::newRow("XDG_DATA_HOME")            << "-"   << "TMP"   << "";
+    QTest::newRow("relative XDG_DATA_HOME")   << "TMP" << "data"  << ".local/share";
+    QTest::newRow("HOME unset")               << "-"   << "-"     << "-";
+    QTest::newRow("HOME empty, relative XDG") << ""    << "data"  << "-";
+    // clang-format on
+}
+
+void TestPanelSafety::backupFolderFromTheEnvironment() {
+    QFETCH(QString, home);
+    QFETCH(QString, xdg);
+    QFETCH(QString, expected);
+    const QByteArray old = "st-120\r\n";
+    WriteBytes(Disk("config.ini"), old);
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    auto set = [this](const char* name, const QString& value) {
+        if (value == QLatin1String("-"))
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value == QLatin1String("TMP") ? Data->path() : value));
+    };
+    set("HOME", home);
+    set("XDG_DATA_HOME", xdg);
+    Form->SetPanelBackupFolder(QString());
+
+    QString error;
+    ModalAnswerer answers;
+    answers.Do(ChooseDisk());
+    if (expected == QLatin1String("-"))
+        answers.Do(ReadError(error));
+    else
+        answers.Press(QStringLiteral("B_Write")).Press(QStringLiteral("BitBtnContinue"));
+    QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+    qputenv("HOME", savedHome);
+    if (hadXdg)
+        qputenv("XDG_DATA_HOME", savedXdg);
+    else
+        qunsetenv("XDG_DATA_HOME");
+
+    QCOMPARE(answers.Unexpected(), 0);
+    QCOMPARE(answers.Pending(), 0);
+    if (expected == QLatin1String("-")) {
+        QCOMPARE(error, QStringLiteral(
+                            "Ошибка записи в устройство - прежний файл прибора негде сохранить"));
+        QCOMPARE(ReadBytes(Disk("config.ini")), old); // not overwritten without its copy
+        return;
+    }
+    QString folder = Data->path();
+    if (!expected.isEmpty())
+        folder += QLatin1Char('/') + expected;
+    if (!QCoreApplication::organizationName().isEmpty())
+        folder += QLatin1Char('/') + QCoreApplication::organizationName();
+    folder +=
+        QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("/panel-backups");
+    const QStringList backups = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    const QString backup = folder + QLatin1Char('/') + backups[0];
+    QCOMPARE(ReadBytes(backup), old);
+    // The copies may hold the panel's keys: for their owner alone.
+    auto mode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                       : 0xFFFFu;
+    };
+    QCOMPARE(mode(backup), 0600u);
+    QCOMPARE(mode(folder), 0700u);
+}
+
+void TestPanelSafety::threeWritesInOneSecondKeepThreeBackups() {
+    QList<QByteArray> olds;
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray old = "st-" + QByteArray::number(100 + i) + "\r\n";
+        olds << old;
+        WriteBytes(Disk("config.ini"), old);
+        ModalAnswerer answers;
+        answers.Do(ChooseDisk())
+            .Press(QStringLiteral("B_Write"))
+            .Press(QStringLiteral("BitBtnContinue"));
+        QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+        QCOMPARE(answers.Answered(), 3);
+    }
+    QList<QByteArray> kept;
+    for (const QString& name : Backups())
+        kept << ReadBytes(QDir(Data->filePath("panel-backups")).filePath(name));
+    std::sort(kept.begin(), kept.end());
+    QCOMPARE(kept, olds);
 }
 
 void TestPanelSafety::closeGuard_data() {

@@ -22,7 +22,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QRegularExpression>
+
+#include <chrono>
+#include <future>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zanor;
 using testsupport::ModalAnswerer;
@@ -84,6 +92,8 @@ private slots:
     void confirmStoresCancelDoesNot();
     void hintBoxActsAtOnceAndHoldsAtTheNextStart();
     void storeFailureIsReported();
+    void settingsFileThatIsNoFileIsNotRead();
+    void controlCharactersAreRefusedInMaskTexts();
 
 private:
     // The dialog of a window built afresh, shown and active, as B_ConfigClick shows it.
@@ -156,6 +166,10 @@ void TestSettings::storedValues_data() {
     QTest::newRow("MaskDelim1 empty") << "MaskDelim1" << QVariant("") << "";
     QTest::newRow("MaskDelim2 two characters → default") << "MaskDelim2" << QVariant("--") << "_";
     QTest::newRow("MaskDelim3 a colon → default") << "MaskDelim3" << QVariant(":") << "_";
+    QTest::newRow("MaskPref with a line feed → default")
+        << "MaskPref" << QVariant("A\nB") << "QZT7";
+    QTest::newRow("MaskSuff with a tab → default") << "MaskSuff" << QVariant("A\tB") << "";
+    QTest::newRow("MaskDelim1 a tab → default") << "MaskDelim1" << QVariant("\t") << "_";
 }
 
 void TestSettings::storedValues() {
@@ -472,6 +486,57 @@ void TestSettings::storeFailureIsReported() {
     Main->form->B_ConfigClick();
     QCOMPARE(answers.Answered(), 2);
     QVERIFY(blocker.remove());
+}
+
+void TestSettings::settingsFileThatIsNoFileIsNotRead() {
+    {
+        QSettings settings = Stored();
+        settings.setValue("MaskPref", "KEPT");
+    }
+    const QString file = Stored().fileName();
+    const QByteArray fifo = QFile::encodeName(file);
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    // Whatever happens, the FIFO goes: the next test's settings must be readable.
+    struct Remove {
+        QByteArray path;
+        ~Remove() { ::unlink(path.constData()); }
+    } remove{fifo};
+
+    // Read on a thread of its own, so that a read that blocks fails the test instead of
+    // hanging it: a writer opening the FIFO then sets the reader free.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("не обычный файл")));
+    auto reading = std::async(std::launch::async, [] { return ReadParamWork("/opt/zanor/"); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        reading.wait();
+        QFAIL("reading the settings blocked on a FIFO");
+    }
+    const TParamWork work = reading.get();
+    QCOMPARE(work.MaskPref, std::string("QZT7"));
+    QCOMPARE(work.ListPathSave, std::string("/opt/zanor/"));
+    // Said once a run, and nothing is stored over it.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("не обычный файл")));
+    (void)ReadParamWork("/opt/zanor/");
+    QVERIFY(!WriteParamWork(work));
+    struct stat info {};
+    QCOMPARE(::stat(fifo.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+}
+
+void TestSettings::controlCharactersAreRefusedInMaskTexts() {
+    TDialogConfig* dialog = ShowDialog();
+    for (QLineEdit* edit : {dialog->E_MaskPref, dialog->E_MaskSuff}) {
+        edit->setFocus();
+        edit->clear();
+        testsupport::PasteInto(edit, QStringLiteral("a\tb\nc\x7F"));
+        QCOMPARE(edit->text(), QStringLiteral("abc"));
+    }
+    dialog->E_MaskDelimiter[0]->clear();
+    testsupport::PasteInto(dialog->E_MaskDelimiter[0], QStringLiteral("\n"));
+    QCOMPARE(dialog->E_MaskDelimiter[0]->text(), QString());
 }
 
 QTEST_MAIN(TestSettings)

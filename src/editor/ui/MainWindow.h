@@ -3,6 +3,7 @@
 // the file list that takes their place while a file is chosen, and the status line. Its
 // methods are spread over MainWindow*.cpp by concern.
 
+#include "files/DeviceFiles.h"
 #include "files/FileList.h"
 #include "files/FileNameMask.h"
 #include "files/SafeFile.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,7 +189,8 @@ public:
     bool Check_Common();
 
     // Panel safety: the folder that keeps the panel's previous config.ini files; the user's
-    // data folder unless a caller (a test) names another.
+    // data folder unless a caller (a test) names another. Empty when the user has no usable
+    // data folder.
     void SetPanelBackupFolder(const QString& folder) { PanelBackupFolderIn = folder; }
     QString PanelBackupFolder() const;
 
@@ -252,9 +255,18 @@ private:
     bool StoreFile(const QString& path, std::string_view bytes);
     void ShowWriteError(const QString& error, const QString& recommendation);
     void ShowDone(const QString& secondLine);
-    QString ChooseDeviceRoot();
-    bool WriteDeviceConfig(const QString& root, std::string_view bytes);
-    void WriteDeviceClock(const QString& root);
+    // The chosen disk's root folder and what it was when the disk window listed it.
+    struct DeviceRoot {
+        QString path;
+        std::optional<FolderIdentity> identity;
+    };
+    DeviceRoot ChooseDeviceRoot();
+    // The chosen root opened for writing, when it is still the folder that was listed; else
+    // the error window and an empty handle.
+    FolderHandle OpenDeviceFolder(const DeviceRoot& root);
+    void ShowDeviceWriteError(SafeWriteResult result);
+    bool WriteDeviceConfig(const FolderHandle& folder, std::string_view bytes);
+    void WriteDeviceClock(const FolderHandle& folder);
     bool CheckRules(std::initializer_list<int> rules);
     bool ReportViolation(const RuleViolation& violation);
     void RedrawRulePage(int rule);
@@ -265,9 +277,10 @@ private:
     enum { kSaveEdits, kDiscardEdits, kCancelClose };
     TFormPanelChanges& PanelChangesWindow();
     QString NewPanelBackupPath(const QString& configPath) const;
-    bool ConfirmPanelReplace(const QString& configPath, std::string_view bytes,
-                             QString& backupPath);
-    bool PanelKeptFile(const QString& configPath, std::string_view bytes,
+    bool ConfirmPanelReplace(const FolderHandle& folder, const QString& configPath,
+                             std::string_view bytes, QString& backupPath);
+    bool KeepPanelFile(const std::string& old, const QString& configPath, QString& backupPath);
+    bool PanelKeptFile(const FolderHandle& folder, std::string_view bytes,
                        const QString& backupPath);
     void MarkConfigSaved(std::string text) { SavedConfigText = std::move(text); }
     static std::string TextAsUnloaded(const T_Command_DEVICE& config);

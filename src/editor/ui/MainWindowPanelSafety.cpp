@@ -4,41 +4,65 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableRules.h"
-#include "widgets/FormError.h"
+#include "files/DeviceFiles.h"
 #include "files/FileList.h"
 #include "files/PanelChanges.h"
+#include "files/SafeFile.h"
 #include "files/ui/FormPanelChanges.h"
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"
+#include "textformat/ConfigLoad.h"
+#include "widgets/FormError.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace zanor {
 
 namespace {
 
-std::optional<std::string> ReadWholeFile(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return std::nullopt;
+// Why the panel's file could not be read, in the installer's words; the system's own text
+// only goes to the log.
+QString UnreadableReason(const FileReadResult& read) {
+    if (read.status == FileReadStatus::CannotOpen && read.error != 0)
+        qInfo("config.ini on the panel's disk: %s", std::strerror(read.error));
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::CannotOpen:
+        switch (read.error) {
+        case EISDIR:
+            return QStringLiteral("это папка, а не файл");
+        case ELOOP:
+            return QStringLiteral("это ссылка на другой файл");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("нет прав на чтение");
+        default:
+            return QStringLiteral("ошибка чтения диска");
+        }
+    case FileReadStatus::NotRegularFile:
+        return QStringLiteral("это не обычный файл");
+    case FileReadStatus::TooLarge:
+        return QStringLiteral("файл слишком большой");
+    case FileReadStatus::OutOfMemory:
+        return QStringLiteral("не хватает памяти");
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    return bytes.toStdString();
+    return {};
 }
 
 // The panel's alias and identifier, from the encrypted file it keeps beside its config.ini.
@@ -60,8 +84,16 @@ void PanelNames(const QString& configPath, std::string& alias, std::string& iden
 QString TForm2::PanelBackupFolder() const {
     if (!PanelBackupFolderIn.isEmpty())
         return PanelBackupFolderIn;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/panel-backups");
+    const std::string base = UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (base.empty())
+        return {};
+    // The program's own data folder, named as Qt names it.
+    QString folder = QFile::decodeName(base.c_str());
+    for (const QString& part :
+         {QCoreApplication::organizationName(), QCoreApplication::applicationName()})
+        if (!part.isEmpty())
+            folder += QLatin1Char('/') + part;
+    return folder + QStringLiteral("/panel-backups");
 }
 
 QString TForm2::NewPanelBackupPath(const QString& configPath) const {
@@ -86,60 +118,90 @@ TFormPanelChanges& TForm2::PanelChangesWindow() {
     return *FormPanelChanges;
 }
 
-bool TForm2::ConfirmPanelReplace(const QString& configPath, std::string_view bytes,
-                                 QString& backupPath) {
+bool TForm2::ConfirmPanelReplace(const FolderHandle& folder, const QString& configPath,
+                                 std::string_view bytes, QString& backupPath) {
     backupPath.clear();
-    if (!QFileInfo::exists(configPath))
+    const std::string name(kDeviceConfigFileName);
+    struct stat there {};
+    if (::fstatat(folder.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
         return true; // nothing there to lose
-    QString error;
-    const std::optional<std::string> old = ReadWholeFile(configPath, error);
-    const QString plannedBackup = NewPanelBackupPath(configPath);
+    // Read as a file is opened: a FIFO, a device or a link is named, never read or followed.
+    std::string old;
+    const FileReadResult read = ReadConfigFileAt(folder.get(), name, old);
+    if (read.Ok() && PanelBackupFolder().isEmpty()) {
+        ShowWriteError(
+            QStringLiteral("Ошибка записи в устройство - прежний файл прибора негде сохранить"),
+            QStringLiteral("Задайте папку пользователя полным путём (переменная HOME или "
+                           "XDG_DATA_HOME) и повторите запись"));
+        return false;
+    }
+    const QString plannedBackup = read.Ok() ? NewPanelBackupPath(configPath) : QString();
 
-    bool ask = !old;
+    bool ask = !read.Ok();
     std::vector<PanelChangeRow> rows;
-    if (old) {
-        for (const ConfigDifference& d : PanelFileChanges(*old, bytes))
+    if (read.Ok()) {
+        for (const ConfigDifference& d : PanelFileChanges(old, bytes))
             rows.push_back(DescribeChange(d));
         ask = !rows.empty();
     }
     if (ask) {
         TFormPanelChanges& window = PanelChangesWindow();
-        if (old) {
+        if (read.Ok()) {
             window.SetChanges(rows);
             window.SetBackupPath(plannedBackup);
         } else {
-            window.SetUnreadable(error);
+            window.SetUnreadable(UnreadableReason(read));
             window.SetBackupPath(QStringLiteral("(не будет: файл не читается)"));
         }
         if (window.exec() != QDialog::Accepted)
             return false;
     }
-    if (!old)
+    if (!read.Ok())
         return true; // what cannot be read cannot be kept; the installer chose to go on
+    return KeepPanelFile(old, configPath, backupPath);
+}
 
-    QDir().mkpath(PanelBackupFolder());
-    QSaveFile backup(plannedBackup);
-    if (!backup.open(QIODevice::WriteOnly) ||
-        backup.write(old->data(), static_cast<qint64>(old->size())) !=
-            static_cast<qint64>(old->size()) ||
-        !backup.commit()) {
+bool TForm2::KeepPanelFile(const std::string& old, const QString& configPath, QString& backupPath) {
+    // The copies may hold file keys: readable by their owner alone.
+    const QString folderPath = PanelBackupFolder();
+    const std::string folderName = QFile::encodeName(folderPath).toStdString();
+    bool kept = false;
+    if (MakeFolders(folderName, 0700)) {
+        const FolderHandle folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder) {
+            (void)::fchmod(folder.get(), 0700);
+            // Copies are never replaced: a name taken meanwhile is passed over.
+            for (int attempt = 0; attempt < 100 && !kept; ++attempt) {
+                const QString path = NewPanelBackupPath(configPath);
+                bool taken = false;
+                const std::string name =
+                    QFile::encodeName(QFileInfo(path).fileName()).toStdString();
+                // On this computer's disk, not the panel's: not through the panel's writer.
+                kept = SafeFileWriter().CreateAt(folder.get(), name, old, 0600, taken) ==
+                       SafeWriteResult::Ok;
+                if (kept)
+                    backupPath = path;
+                else if (!taken)
+                    break;
+            }
+        }
+    }
+    if (!kept) {
         FormErrorMessage->SetMessages(
             QStringLiteral("Ошибка записи в файл - копия файла прибора не может быть создана"),
             QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места в ") +
-                QDir::toNativeSeparators(PanelBackupFolder()),
+                QDir::toNativeSeparators(folderPath),
             false, true);
         FormErrorMessage->exec();
-        return false;
     }
-    backupPath = plannedBackup;
-    return true;
+    return kept;
 }
 
-bool TForm2::PanelKeptFile(const QString& configPath, std::string_view bytes,
+bool TForm2::PanelKeptFile(const FolderHandle& folder, std::string_view bytes,
                            const QString& backupPath) {
-    QString error;
-    const std::optional<std::string> back = ReadWholeFile(configPath, error);
-    if (back && *back == bytes)
+    std::string back;
+    if (FileWriter().ReadBackAt(folder.get(), std::string(kDeviceConfigFileName), back).Ok() &&
+        back == bytes)
         return true;
     FormErrorMessage->SetMessages(
         QStringLiteral("Ошибка записи в устройство - диск прибора не сохранил файл конфигурации"),

@@ -4,6 +4,7 @@
 #include "widgets/Unit_SetColor.h"
 #include "files/ui/Drives.h"
 
+#include <QFile>
 #include <QListWidget>
 
 namespace zanor {
@@ -53,7 +54,10 @@ TFormLogicalDisks::TFormLogicalDisks(Drives& drives, QWidget* parent)
 
 void TFormLogicalDisks::FillDisks() {
     ListBoxDisks->clear();
+    ListedIdentities.clear();
     for (const DriveInfo& drive : RemovableDrives(DriveSource)) {
+        if (const auto id = IdentifyFolder(QFile::encodeName(drive.RootPath).toStdString()))
+            ListedIdentities.insert(drive.RootPath, *id);
         auto* item = new QListWidgetItem(QStringLiteral("Disk ") + drive.Name +
                                              QStringLiteral(": [сменный диск]"),
                                          ListBoxDisks);
@@ -70,6 +74,13 @@ void TFormLogicalDisks::FillDisks() {
 QString TFormLogicalDisks::SelectedRootPath() const {
     const QList<QListWidgetItem*> selected = ListBoxDisks->selectedItems();
     return selected.isEmpty() ? QString() : selected.front()->data(kRootPathRole).toString();
+}
+
+std::optional<FolderIdentity> TFormLogicalDisks::SelectedRootIdentity() const {
+    const auto found = ListedIdentities.constFind(SelectedRootPath());
+    if (found == ListedIdentities.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 void TFormLogicalDisks::BtnCancelClick() {

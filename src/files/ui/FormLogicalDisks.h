@@ -2,8 +2,13 @@
 // The device disk window: lists the removable drives, one of which is the panel, and lets the
 // user pick the one to write to. The list is taken afresh each time the window is shown.
 
+#include "files/DeviceFiles.h"
+
 #include <QDialog>
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 class QListWidget;
 
@@ -26,6 +31,9 @@ public:
     void FillDisks();
     // The selected drive's root folder; empty when nothing is selected.
     QString SelectedRootPath() const;
+    // What the selected drive's root folder was when it was listed, so that a disk unplugged
+    // or swapped afterwards is not taken for it; nothing when it could not be told.
+    std::optional<FolderIdentity> SelectedRootIdentity() const;
 
     QListWidget* ListBoxDisks;
     TBitBtn* BtnOK;
@@ -40,6 +48,7 @@ private:
 
     Drives& DriveSource;
     TFormButtons* Buttons;
+    QHash<QString, FolderIdentity> ListedIdentities; // by root path
 };
 
 } // namespace zanor

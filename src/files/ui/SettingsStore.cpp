@@ -1,7 +1,11 @@
 #include "files/ui/SettingsStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <limits>
@@ -48,6 +52,38 @@ const Setting kSettings[] = {
     {"MaskIdent4",       KindField{&TParamWork::MaskIdent4, 4}},
 };
 // clang-format on
+
+// The files QSettings reads for these settings, found without opening any: QSettings reads
+// its files when it is made, and a FIFO among them would block the program for good. A probe
+// for a name that has no files tells each scope's folder.
+QStringList SettingsFiles() {
+    QStringList files;
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        const QSettings probe(QSettings::NativeFormat, scope,
+                              QStringLiteral("zanor-settings-probe"), QStringLiteral("probe"));
+        const QString base = QFileInfo(QFileInfo(probe.fileName()).absolutePath()).absolutePath();
+        files << base + QStringLiteral("/Tovira/ZANOR618.conf")
+              << base + QStringLiteral("/Tovira.conf");
+    }
+    return files;
+}
+
+// True when every settings file is a regular file or missing.
+bool SettingsFilesUsable() {
+    for (const QString& file : SettingsFiles()) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(file).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            static bool told = false; // once a run
+            if (!told)
+                qWarning("Настройки не прочитаны: \"%s\" не обычный файл; действуют настройки по "
+                         "умолчанию",
+                         qPrintable(file));
+            told = true;
+            return false;
+        }
+    }
+    return true;
+}
 
 QSettings OpenSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tovira"),
@@ -119,6 +155,8 @@ struct Accessor {
 
 TParamWork ReadParamWork(const std::string& programDir) {
     TParamWork work = TParamWork::Defaults(programDir);
+    if (!SettingsFilesUsable())
+        return work;
     QSettings settings = OpenSettings();
     for (const Setting& s : kSettings)
         std::visit(Accessor{settings, work, QString::fromLatin1(s.name), false}, s.field);
@@ -126,6 +164,8 @@ TParamWork ReadParamWork(const std::string& programDir) {
 }
 
 bool WriteParamWork(const TParamWork& work) {
+    if (!SettingsFilesUsable())
+        return false;
     QSettings settings = OpenSettings();
     TParamWork copy = work;
     for (const Setting& s : kSettings)

@@ -8,10 +8,12 @@
 namespace zanor {
 
 // The stored settings; each value that is missing or unreadable takes its default, and
-// ListPathSave defaults to programDir.
+// ListPathSave defaults to programDir. A settings file that is not a regular file (a FIFO
+// would block) is not read: the defaults are used and the log says so once.
 TParamWork ReadParamWork(const std::string& programDir);
 
-// Stores every field but ProgramDir. False when the settings could not be written.
+// Stores every field but ProgramDir. False when the settings could not be written, or a
+// settings file is not a regular file.
 [[nodiscard]] bool WriteParamWork(const TParamWork& work);
 
 } // namespace zanor

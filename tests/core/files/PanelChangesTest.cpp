@@ -86,5 +86,32 @@ TEST(PanelChanges, BackupFileNames) {
     }
 }
 
+// Backups go to the user's data folder, never to the root of the file system or to wherever the
+// program was started.
+TEST(PanelChanges, DataFolderForBackups) {
+    struct Case {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"XDG value",                  "/data",   "/home/ann", "/data"},
+        {"no XDG value",               nullptr,   "/home/ann", "/home/ann/.local/share"},
+        {"empty XDG value",            "",        "/home/ann", "/home/ann/.local/share"},
+        {"relative XDG value ignored", "data",    "/home/ann", "/home/ann/.local/share"},
+        {"HOME unset",                 nullptr,   nullptr,     ""},
+        {"HOME empty",                 nullptr,   "",          ""},
+        {"HOME relative",              "share",   "ann",       ""},
+        {"HOME the root",              nullptr,   "/",         "/.local/share"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UserDataFolder(c.xdg, c.home), c.expected);
+    }
+}
+
 } // namespace
 } // namespace zanor
