@@ -98,8 +98,7 @@ bool TForm2::ConfirmPanelReplace(const QString& configPath, std::string_view byt
     bool ask = !old;
     std::vector<PanelChangeRow> rows;
     if (old) {
-        for (const ConfigDifference& d : PanelFileChanges(*old, bytes))
-            rows.push_back(DescribeChange(d));
+        rows = PanelFileChangeRows(*old, bytes);
         ask = !rows.empty();
     }
     if (ask) {
