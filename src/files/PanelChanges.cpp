@@ -30,7 +30,7 @@ enum class Shown {
     Number,        // decimal
     Check,         // a check box: "да" when ticked
     LoopType,      // catalogue names
-    RelayMode,
+    RelayMode,     // catalogue names
     BackupSignal,  // the drop-down's items
     IndicatorPart, // "нет раздела", "раздел N"
     AlarmRepeat,   // "Все" for 0 and what the list cannot show
@@ -86,7 +86,7 @@ constexpr ValuePlace kPlaces[] = {
     {CMD_KEY_PARTS,      1, 0, kKeys,       3, "Разделы",                                                       Shown::Text,          true},
 };
 // clang-format on
-constexpr int kUserModeColumn = 1;     // the user line's mark, "Режим работы"
+constexpr int kUserModeColumn = 1; // the user line's mark, "Режим работы"
 constexpr std::string_view kUserModeTitle = "Режим работы";
 
 const ValuePlace* PlaceOf(int row, int value, int item) {
@@ -168,10 +168,6 @@ std::vector<ConfigDifference> PanelFileChanges(std::string_view oldFileBytes,
     return PanelDiff(ReadAsPanel(oldFileBytes), ReadAsPanel(newFileBytes));
 }
 
-std::span<const std::string_view> PanelChangePages() {
-    return kPages;
-}
-
 std::vector<PanelChangeRow> DescribeChanges(const T_Command_DEVICE& before,
                                             const T_Command_DEVICE& after,
                                             const std::vector<ConfigDifference>& changes) {
@@ -179,8 +175,8 @@ std::vector<PanelChangeRow> DescribeChanges(const T_Command_DEVICE& before,
     auto add = [&sorted](const ValuePlace& place, int item, int column, std::string_view name,
                          std::string oldText, std::string newText) {
         PanelChangeRow row{std::string(kPages[place.page]),
-                           place.numbered ? std::to_string(item) : std::string(),
-                           std::string(name), std::move(oldText), std::move(newText)};
+                           place.numbered ? std::to_string(item) : std::string(), std::string(name),
+                           std::move(oldText), std::move(newText)};
         const int order = place.numbered ? item : place.page >= kLoops ? kKeyCount + 1 : 0;
         sorted.push_back({place.page, order, column, std::move(row)});
     };

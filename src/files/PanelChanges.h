@@ -5,7 +5,6 @@
 #include "textformat/ConfigDiff.h"
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +19,6 @@ struct PanelChangeRow {
     std::string oldText;   // catalogue names, "да"/"нет" for check boxes, list items as listed
     std::string newText;
 };
-
-// The pages that show values, in the order of the window's tabs.
-std::span<const std::string_view> PanelChangePages();
 
 // The values in which the file on the panel differs from the text about to replace it, both
 // read as the panel reads them (so blanks, comments, line order and letter case of key codes do

@@ -182,8 +182,7 @@ void TestDevice::diskRowsTellSameNamesApartAndKeepTheMarker() {
         for (int i = 0; i < list->count(); ++i) {
             tips << list->item(i)->toolTip();
             const QString line = TFormLogicalDisks::DiskLine(
-                metrics, list->item(i)->data(TFormLogicalDisks::kDriveNameRole).toString(),
-                width);
+                metrics, list->item(i)->data(TFormLogicalDisks::kDriveNameRole).toString(), width);
             QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
             lines << line;
         }

@@ -500,9 +500,11 @@ void TestFileList::namesInAnyEncodingOpenTheirOwnFile_data() {
     QTest::addColumn<QByteArray>("name");  // the name's bytes on disk
     QTest::addColumn<QByteArray>("decoy"); // the name the lossy round trip through text gives
     QTest::addColumn<QString>("shown");
-    QTest::newRow("UTF-8") << QByteArray("Склад.ini") << QByteArray() << QStringLiteral("Склад.ini");
-    QTest::newRow("invalid UTF-8") << QByteArray("a_dup\xff.ini") << QByteArray("a_dup\xef\xbf\xbd.ini")
-                                   << QStringLiteral("a_dup?.ini");
+    QTest::newRow("UTF-8") << QByteArray("Склад.ini") << QByteArray()
+                           << QStringLiteral("Склад.ini");
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("a_dup\xff.ini") << QByteArray("a_dup\xef\xbf\xbd.ini")
+        << QStringLiteral("a_dup?.ini");
     // "Склад" in Windows-1251, as a FAT stick written elsewhere gives it.
     QTest::newRow("Windows-1251") << QByteArray("\xd1\xea\xeb\xe0\xe4.ini") << QByteArray()
                                   << QStringLiteral("?????.ini");
@@ -516,9 +518,9 @@ void TestFileList::namesInAnyEncodingOpenTheirOwnFile() {
     QFETCH(QString, shown);
     const std::string folder = QFile::encodeName(Folder->path()).toStdString() + "/";
     const bool encrypted = name.endsWith(".cry");
-    QVERIFY(testsupport::WriteBytesToFile(folder + name.toStdString(),
-                                          encrypted ? EncryptedBytes("Own", "Own       ", "111111111111")
-                                                    : ConfigBytes("Own")));
+    QVERIFY(testsupport::WriteBytesToFile(
+        folder + name.toStdString(),
+        encrypted ? EncryptedBytes("Own", "Own       ", "111111111111") : ConfigBytes("Own")));
     if (!decoy.isEmpty())
         QVERIFY(testsupport::WriteBytesToFile(folder + decoy.toStdString(), ConfigBytes("Decoy")));
     Build();
@@ -542,7 +544,7 @@ void TestFileList::namesInAnyEncodingOpenTheirOwnFile() {
     QVERIFY2(Form->windowTitle().endsWith(shown), qPrintable(Form->windowTitle()));
     QVERIFY2(!Form->StaticTextStatus->text().contains(QStringLiteral("от  года")),
              qPrintable(Form->StaticTextStatus->text())); // the file's date was found
-    QCOMPARE(app->ReportsShown(), reports); // no "internal error"
+    QCOMPARE(app->ReportsShown(), reports);               // no "internal error"
     QCOMPARE(answers.Unexpected(), 0);
 }
 

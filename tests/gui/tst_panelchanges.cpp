@@ -51,8 +51,7 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 177);
         // Pages in tab order: the relay before the keys, by catalogue names.
         QCOMPARE(Row(list, 0), (QStringList{"Реле", "3", "Тип реле", "не используется", "ЗАМОК"}));
-        QCOMPARE(Row(list, 1),
-                 (QStringList{"Ключи", "1", "Код управления", "", "0123456789AB"}));
+        QCOMPARE(Row(list, 1), (QStringList{"Ключи", "1", "Код управления", "", "0123456789AB"}));
         QCOMPARE(Row(list, 176).at(1), QStringLiteral("176"));
         QCOMPARE(FindWidget<QLabel>(&window, QStringLiteral("L_Counts"))->text(),
                  QStringLiteral("По страницам: Реле — 1, Ключи — 176 (всего 177)"));

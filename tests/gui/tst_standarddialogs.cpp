@@ -1,6 +1,7 @@
 // The system's standard dialogs speak Russian: Qt's own translations are loaded as the program
 // loads them at start-up.
 #include "files/ui/StandardDialogs.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -21,8 +22,7 @@ private slots:
 
     void standardButtonsReadInRussian() {
         QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel |
-                             QDialogButtonBox::Open | QDialogButtonBox::Yes |
-                             QDialogButtonBox::No);
+                             QDialogButtonBox::Open | QDialogButtonBox::Yes | QDialogButtonBox::No);
         QCOMPARE(box.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
                  QStringLiteral("Сохранить"));
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
@@ -47,6 +47,8 @@ private slots:
         QVERIFY(buttons);
         QCOMPARE(buttons->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
                  QStringLiteral("Сохранить"));
+        dialog.show();
+        testsupport::SaveScreenshot(&dialog, QStringLiteral("save_dialog_ru"));
     }
 };
 

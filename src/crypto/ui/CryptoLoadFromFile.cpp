@@ -35,8 +35,8 @@ QString CryptoErrorRecommendation() {
 
 bool CryptoLoadFromFile(const QString& fileName, std::string& keyText, std::string& configText,
                         TFormDialogSetKeyConfig& keyDialog, TFormErrorMessage& errorWindow) {
-    return CryptoLoadFromFile(std::filesystem::path(fileName.toStdU16String()), keyText,
-                              configText, keyDialog, errorWindow);
+    return CryptoLoadFromFile(std::filesystem::path(fileName.toStdU16String()), keyText, configText,
+                              keyDialog, errorWindow);
 }
 
 bool CryptoLoadFromFile(const std::filesystem::path& file, std::string& keyText,

@@ -53,8 +53,8 @@ public:
         small.setBold(false);
         small.setPixelSize(13);
         painter->setFont(small);
-        const QString folder = QDir::toNativeSeparators(
-            index.data(TFormLogicalDisks::kRootPathRole).toString());
+        const QString folder =
+            QDir::toNativeSeparators(index.data(TFormLogicalDisks::kRootPathRole).toString());
         const QRect folderLine(area.left(), area.top() + kNameLineHeight, area.width(),
                                area.height() - kNameLineHeight);
         painter->drawText(folderLine, Qt::AlignLeft | Qt::AlignTop,

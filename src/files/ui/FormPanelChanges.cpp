@@ -99,13 +99,13 @@ void TFormPanelChanges::SetChanges(const std::vector<PanelChangeRow>& rows) {
     for (const PanelChangeGroup& group : GroupPanelChanges(rows)) {
         counts << QStringLiteral("%1 — %2").arg(Utf8(group.page)).arg(group.rows.size());
         // Pages take turns in shading, and a page's first row names it in bold.
-        const QBrush band = shaded ? palette().alternateBase() : palette().base();
+        const QBrush band = shaded ? palette().base().color().darker(106) : palette().base();
         shaded = !shaded;
         bool first = true;
         for (const PanelChangeRow& r : group.rows) {
-            auto* item = new QTreeWidgetItem(LV_Changes, {Utf8(r.page), Utf8(r.item),
-                                                          Utf8(r.parameter), Utf8(r.oldText),
-                                                          Utf8(r.newText)});
+            auto* item =
+                new QTreeWidgetItem(LV_Changes, {Utf8(r.page), Utf8(r.item), Utf8(r.parameter),
+                                                 Utf8(r.oldText), Utf8(r.newText)});
             for (int c = 0; c < LV_Changes->columnCount(); ++c)
                 item->setBackground(c, band);
             if (first) {

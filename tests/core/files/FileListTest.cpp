@@ -205,7 +205,7 @@ TEST(FolderListTest, ReadingARowForTheWindow) {
         const char* name;
         ConfigFileKind kind;
         FileReadStatus status;
-        std::string text;  // the configuration text given back
+        std::string text; // the configuration text given back
         std::string alias;
     };
     // clang-format off

@@ -59,9 +59,9 @@ TEST(PanelChanges, FileOnThePanelAgainstTheTextAboutToReplaceIt) {
     // The loop's type by its catalogue name and its delay under the table's column title.
     const std::vector<PanelChangeRow> rows = PanelFileChangeRows(panel + "lm3-1.90\n", ours);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(Fields(rows[0]), (std::vector<std::string>{"Шлейфы", "3", "Тип шлейфа",
-                                                         "охранный с задержкой",
-                                                         "не используется"}));
+    EXPECT_EQ(Fields(rows[0]),
+              (std::vector<std::string>{"Шлейфы", "3", "Тип шлейфа", "охранный с задержкой",
+                                        "не используется"}));
     EXPECT_EQ(Fields(rows[1]),
               (std::vector<std::string>{"Шлейфы", "3", "Задержка (сек.)", "90", "30"}));
 
@@ -78,7 +78,9 @@ TEST(PanelChanges, EveryKindOfLineUnderItsPage) {
         std::vector<std::vector<std::string>> rows;
     };
     auto setText = [](int row, std::string text) {
-        return [row, text](T_Command_DEVICE& c) { c.CommandList(row)[0].SetText(1, text); };
+        return [row, text](T_Command_DEVICE& c) {
+            c.CommandList(row)[0].SetText(1, text);
+        };
     };
     // clang-format off
     const std::vector<Case> cases = {
