@@ -274,7 +274,8 @@ void TForm2::ReportUnreadableListFile() {
         return;
     ListFailureReported = true;
     const QString what =
-        QStringLiteral("файл \"%1\" из списка не может быть прочитан (удален или занят)")
+        QStringLiteral("файл \"%1\" из списка не может быть прочитан (удален, занят или не "
+                       "является обычным файлом)")
             .arg(UnreadableListFile);
     if (auto* app = qobject_cast<GuardedApplication*>(QCoreApplication::instance()))
         app->ReportFailure(what);
