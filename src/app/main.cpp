@@ -4,6 +4,7 @@
 #include "widgets/FormOk.h"
 #include "widgets/GuardedApplication.h"
 #include "editor/ui/MainWindow.h"
+#include "files/ui/StandardDialogs.h"
 #include "widgets/ApplicationHints.h"
 #include "model/SharedState.h"
 
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
 
     zanor::GuardedApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/zanor-configurator.svg")));
+    // Without them the open, save and print dialogs would speak English; the program still
+    // works when they are missing.
+    (void)zanor::InstallQtTranslations(app);
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();

@@ -74,25 +74,57 @@ FileListAlias AliasFromCryptoHeader(std::string_view firstBytes) {
     return out;
 }
 
-FileListAlias ReadCryptoFileAlias(const std::filesystem::path& path) {
+namespace {
+
+FileReadResult ReadCryptoAlias(const std::string& path, FileListAlias& out) {
     // Exactly the header's bytes, no stream buffer's worth; a file that cannot be read, or is
     // no regular file, shows as one without a header.
     std::string bytes;
-    if (!ReadFileHead(path.string(), kFileListHeaderBytes, bytes).Ok())
+    const FileReadResult read = ReadFileHead(path, kFileListHeaderBytes, bytes);
+    if (!read.Ok())
         bytes.clear();
-    return AliasFromCryptoHeader(bytes);
+    out = AliasFromCryptoHeader(bytes);
+    return read;
 }
 
-void TestFileListRow(const std::filesystem::path& folder, FileListRow& row) {
+} // namespace
+
+FileListAlias ReadCryptoFileAlias(const std::filesystem::path& path) {
+    FileListAlias out;
+    (void)ReadCryptoAlias(path.string(), out);
+    return out;
+}
+
+FileReadResult ReadFileListRow(const std::filesystem::path& folder, FileListRow& row,
+                               std::string* configText) {
+    const std::string path = (folder / row.name).string();
+    if (configText)
+        configText->clear();
+    FileReadResult read;
     if (row.kind == ConfigFileKind::Encrypted) {
-        FileListAlias found = ReadCryptoFileAlias(folder / row.name);
+        FileListAlias found;
+        read = ReadCryptoAlias(path, found);
         row.alias = std::move(found.alias);
         row.identifier = std::move(found.identifier);
     } else {
         row.alias.clear();
         row.identifier.clear();
+        if (configText) {
+            // One byte over the limit tells a file that is too large without reading it whole.
+            std::string bytes;
+            read = ReadFileHead(path, kFileListTextLimit + 1, bytes);
+            if (read.Ok() && bytes.size() > kFileListTextLimit)
+                read = {FileReadStatus::TooLarge, 0};
+            else if (read.Ok())
+                *configText = PlainFileToConfigText(bytes);
+        }
     }
     row.tested = true;
+    return read;
+}
+
+void TestFileListRow(const std::filesystem::path& folder, FileListRow& row) {
+    (void)ReadFileListRow(folder, row);
 }
 
 int CompareListText(std::string_view a, std::string_view b) {

@@ -2,6 +2,8 @@
 // The list of a folder's configuration files: which files it holds, the alias and identifier
 // that an encrypted file carries in plain text, and the comparison the list sorts with.
 
+#include "textformat/ConfigLoad.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -49,8 +51,20 @@ FileListAlias AliasFromCryptoHeader(std::string_view firstBytes);
 // The same read from the file's first 100 bytes; a file that can't be read counts as foreign.
 FileListAlias ReadCryptoFileAlias(const std::filesystem::path& path);
 
-// Fills the row's alias and identifier and marks it tested: an encrypted file's from its
-// header, a text file's empty.
+// A text file's configuration is read for the list only up to this size: a larger "*.ini" is no
+// configuration, and reading it whole would hold up the list.
+inline constexpr std::size_t kFileListTextLimit = std::size_t(1) << 20;
+
+// Reads one row, for the tool and the window alike: fills the alias and identifier (an
+// encrypted file's from its header, a text file's empty) and marks the row tested. The file is
+// `folder` / the row's name as bytes. Only a regular file is read: a FIFO or a device put in a
+// listed file's place is refused without blocking. When `configText` is given, a text file's
+// lines are read into it as configuration text (CR LF line ends); a file over kFileListTextLimit
+// gives TooLarge and no text. Without `configText` a text file is not opened.
+FileReadResult ReadFileListRow(const std::filesystem::path& folder, FileListRow& row,
+                               std::string* configText = nullptr);
+
+// ReadFileListRow without the configuration text, for callers that only show the row.
 void TestFileListRow(const std::filesystem::path& folder, FileListRow& row);
 
 // The list's text order: Windows-1251 upper case (Latin and Cyrillic), then unsigned bytes, a

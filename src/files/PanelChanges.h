@@ -11,12 +11,12 @@
 
 namespace zanor {
 
-// One changed value, every text UTF-8.
+// One changed value as the window's pages show it, every text UTF-8.
 struct PanelChangeRow {
-    std::string page;      // the main window's page that shows the value
-    std::string item;      // item number, empty for single values
-    std::string parameter; // what the value is
-    std::string oldText;
+    std::string page;      // the page's tab caption
+    std::string item;      // loop, partition, relay or user number; empty for single values
+    std::string parameter; // the control's caption or the table's column title
+    std::string oldText;   // catalogue names, "да"/"нет" for check boxes, list items as listed
     std::string newText;
 };
 
@@ -26,7 +26,26 @@ struct PanelChangeRow {
 std::vector<ConfigDifference> PanelFileChanges(std::string_view oldFileBytes,
                                                std::string_view newFileBytes);
 
-PanelChangeRow DescribeChange(const ConfigDifference& change);
+// The differences between `before` and `after` (as DiffConfigs gives them) told as the pages
+// show them: in page order, within a page by item and then in the order of the page's columns.
+// A user line becomes its name and its mode; the loops' partition lines become the partition
+// of each loop whose partition changed.
+std::vector<PanelChangeRow> DescribeChanges(const T_Command_DEVICE& before,
+                                            const T_Command_DEVICE& after,
+                                            const std::vector<ConfigDifference>& changes);
+
+// PanelFileChanges told by DescribeChanges.
+std::vector<PanelChangeRow> PanelFileChangeRows(std::string_view oldFileBytes,
+                                                std::string_view newFileBytes);
+
+struct PanelChangeGroup {
+    std::string page;
+    std::vector<PanelChangeRow> rows;
+};
+
+// The rows under their pages, the pages in tab order (a page not among them last); the rows of
+// a page keep their order.
+std::vector<PanelChangeGroup> GroupPanelChanges(const std::vector<PanelChangeRow>& rows);
 
 // The name of the copy of the panel's previous config.ini: date and time, then the panel's
 // alias and identifier where known, e.g. "config_2026-12-12_19-40-05_Office_0123-4567-89AB.ini".

@@ -66,6 +66,7 @@ private slots:
 
     void diskWindowLists_data();
     void diskWindowLists();
+    void diskRowsTellSameNamesApartAndKeepTheMarker();
     void writesConfigThenClock();
     void cancelOrNoDiskWritesNothing_data();
     void cancelOrNoDiskWritesNothing();
@@ -157,6 +158,51 @@ void TestDevice::diskWindowLists() {
     QCOMPARE(focused, QStringLiteral("BtnCancel"));
     for (const QString& name : removable)
         QVERIFY(QDir(Disk(name)).isEmpty());
+}
+
+void TestDevice::diskRowsTellSameNamesApartAndKeepTheMarker() {
+    // Two sticks whose folders have the same name, and one with a very long label.
+    for (const char* root : {"a/PANEL", "b/PANEL"}) {
+        QVERIFY(QDir(Base->path()).mkpath(root));
+        Drives.Items.append({QStringLiteral("PANEL"), Disk(root), DriveType::Removable});
+    }
+    const QString longName =
+        QStringLiteral("Объект на Садовой улице, дом 14, второй подъезд, щит 3");
+    AddDisk(longName);
+
+    QStringList tips;
+    QStringList lines;
+    ModalAnswerer answers;
+    answers.Do([&](QWidget* modal) {
+        auto* window = qobject_cast<TFormLogicalDisks*>(modal);
+        QVERIFY(window);
+        QListWidget* list = window->ListBoxDisks;
+        const QFontMetrics metrics(list->font());
+        const int width = list->viewport()->width() - 8;
+        for (int i = 0; i < list->count(); ++i) {
+            tips << list->item(i)->toolTip();
+            const QString line = TFormLogicalDisks::DiskLine(
+                metrics, list->item(i)->data(TFormLogicalDisks::kDriveNameRole).toString(), width);
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+            lines << line;
+        }
+        // The second line of a row is its mount folder: the row is tall enough for two.
+        QVERIFY(list->visualItemRect(list->item(0)).height() >= 2 * metrics.height());
+        testsupport::SaveScreenshot(window, QStringLiteral("device_disks_same_names"));
+        QTest::mouseClick(window->BtnCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+    QCOMPARE(answers.Answered(), 1);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("Disk PANEL: [сменный диск]"));
+    QCOMPARE(lines[1], lines[0]);
+    QCOMPARE(tips[0], QDir::toNativeSeparators(Disk("a/PANEL")));
+    QCOMPARE(tips[1], QDir::toNativeSeparators(Disk("b/PANEL")));
+    QCOMPARE(tips[2], QDir::toNativeSeparators(Disk(longName)));
+    // The long name keeps its start, its end and the marker; its middle gives way.
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Disk Объект")), qPrintable(lines[2]));
+    QVERIFY2(lines[2].endsWith(QStringLiteral("щит 3: [сменный диск]")), qPrintable(lines[2]));
+    QVERIFY(lines[2].contains(QChar(0x2026)));
 }
 
 void TestDevice::writesConfigThenClock() {

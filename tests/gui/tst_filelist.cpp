@@ -28,6 +28,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace zanor;
 using testsupport::ModalAnswerer;
 
@@ -91,6 +93,9 @@ private slots:
     void encryptedRowsUseTheKeyDialogAndTheLastKey();
     void cancelAndEscapeLeaveTheList();
     void fileThatVanishedIsReportedOnceAndTheListGoesOn();
+    void namesInAnyEncodingOpenTheirOwnFile_data();
+    void namesInAnyEncodingOpenTheirOwnFile();
+    void fileSwappedForAFifoDoesNotHoldTheWindow();
 
 private:
     void Build();
@@ -489,6 +494,87 @@ void TestFileList::fileThatVanishedIsReportedOnceAndTheListGoesOn() {
     Form->ListFileConfig->setCurrentItem(RowNamed(QStringLiteral("t11.ini")));
     QTest::keyClick(Form->ListFileConfig, Qt::Key_Return);
     QVERIFY(!Form->ListFileConfig->isVisible());
+}
+
+void TestFileList::namesInAnyEncodingOpenTheirOwnFile_data() {
+    QTest::addColumn<QByteArray>("name");  // the name's bytes on disk
+    QTest::addColumn<QByteArray>("decoy"); // the name the lossy round trip through text gives
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("Склад.ini") << QByteArray()
+                           << QStringLiteral("Склад.ini");
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("a_dup\xff.ini") << QByteArray("a_dup\xef\xbf\xbd.ini")
+        << QStringLiteral("a_dup?.ini");
+    // "Склад" in Windows-1251, as a FAT stick written elsewhere gives it.
+    QTest::newRow("Windows-1251") << QByteArray("\xd1\xea\xeb\xe0\xe4.ini") << QByteArray()
+                                  << QStringLiteral("?????.ini");
+    QTest::newRow("Windows-1251, encrypted")
+        << QByteArray("\xd1\xea\xeb\xe0\xe4.cry") << QByteArray() << QStringLiteral("?????.cry");
+}
+
+void TestFileList::namesInAnyEncodingOpenTheirOwnFile() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, decoy);
+    QFETCH(QString, shown);
+    const std::string folder = QFile::encodeName(Folder->path()).toStdString() + "/";
+    const bool encrypted = name.endsWith(".cry");
+    QVERIFY(testsupport::WriteBytesToFile(
+        folder + name.toStdString(),
+        encrypted ? EncryptedBytes("Own", "Own       ", "111111111111") : ConfigBytes("Own")));
+    if (!decoy.isEmpty())
+        QVERIFY(testsupport::WriteBytesToFile(folder + decoy.toStdString(), ConfigBytes("Decoy")));
+    Build();
+    auto* app = qobject_cast<GuardedApplication*>(qApp);
+    const int reports = app->ReportsShown();
+    ModalAnswerer answers;
+    Form->OpenFileListLayout();
+    QTreeWidgetItem* row = RowNamed(shown);
+    QVERIFY2(row, qPrintable(Column(3).join(QLatin1Char(','))));
+    QCOMPARE(row->text(1), encrypted ? QStringLiteral("Own       ") : QString());
+    Form->ListFileConfig->setCurrentItem(row);
+    if (encrypted)
+        answers.Do([this](QWidget* modal) {
+            QCOMPARE(modal, static_cast<QWidget*>(Key));
+            testsupport::TypeText(Key->EditKEYConfig, QStringLiteral("zanor618"));
+            QTest::mouseClick(Key->BtnOK, Qt::LeftButton);
+        });
+    QTest::keyClick(Form->ListFileConfig, Qt::Key_Return);
+    QCOMPARE(State.WorkConfig->GetShleifName(1), std::string("Own"));
+    QVERIFY(!Form->ListFileConfig->isVisible());
+    QVERIFY2(Form->windowTitle().endsWith(shown), qPrintable(Form->windowTitle()));
+    QVERIFY2(!Form->StaticTextStatus->text().contains(QStringLiteral("от  года")),
+             qPrintable(Form->StaticTextStatus->text())); // the file's date was found
+    QCOMPARE(app->ReportsShown(), reports);               // no "internal error"
+    QCOMPARE(answers.Unexpected(), 0);
+}
+
+void TestFileList::fileSwappedForAFifoDoesNotHoldTheWindow() {
+    for (int i = 0; i < 10; ++i)
+        WriteBytes(Path(QStringLiteral("t%1.ini").arg(i)), ConfigBytes("L"));
+    WriteBytes(Path("z.cry"), EncryptedBytes("L", "Alias     ", "ABCDEF012345"));
+    Build();
+    auto* app = qobject_cast<GuardedApplication*>(qApp);
+    QVERIFY(app);
+    Form->OpenFileListLayout();
+    QCOMPARE(Untested(), 1); // the tenth text file
+    // Before the timer reaches it, the listed file becomes a FIFO no one writes to: opening it
+    // for reading would wait for ever.
+    QVERIFY(QFile::remove(Path("t9.ini")));
+    QVERIFY(mkfifo(QFile::encodeName(Path("t9.ini")).constData(), 0600) == 0);
+    ModalAnswerer answers;
+    QString message;
+    answers.Do([&message](QWidget* modal) {
+        auto* error = qobject_cast<TFormErrorMessage*>(modal);
+        QVERIFY(error);
+        message = error->ST_Message->text();
+        QTest::mouseClick(error->B_Continue, Qt::LeftButton);
+    });
+    const int reports = app->ReportsShown();
+    QTRY_VERIFY(!Form->TimerTestListConfig->isActive());
+    QCOMPARE(Untested(), 0);
+    QCOMPARE(app->ReportsShown(), reports + 1);
+    QVERIFY2(message.contains(QStringLiteral("t9.ini")), qPrintable(message));
+    QCOMPARE(answers.Unexpected(), 0);
 }
 
 int main(int argc, char** argv) {

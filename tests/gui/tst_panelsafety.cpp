@@ -221,9 +221,12 @@ void TestPanelSafety::differentFileOnThePanel() {
 
     QCOMPARE(answers.Answered(), write ? 3 : 2);
     QCOMPARE(answers.Unexpected(), 0);
-    QCOMPARE(rows, QStringList({"Общие|1|Ключ шифрования файла|abc|filekey",
-                                "Индикация||Время работы сирены|120|90", "Шлейфы|1|Имя ШЛ||Hall",
-                                "Шлейфы|3|Тип шлейфа|5|7"}));
+    // Named as the pages name them, the loop type by its catalogue name.
+    QCOMPARE(rows, QStringList({"Общие||Ключ шифрования конфигурации|abc|filekey",
+                                "Индикация||Время работы сирены (1..999, 0 - выключена)|120|90",
+                                "Шлейфы|1|Псевдоним||Hall",
+                                "Шлейфы|3|Тип шлейфа|охранный проходной, с контролем взлома|"
+                                "не используется"}));
     if (!write) {
         QCOMPARE(ReadBytes(Disk("config.ini")), old);
         QVERIFY(!QFileInfo::exists(Disk("clock.txt")));

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace zanor;
 using testsupport::ModalAnswerer;
 
@@ -161,8 +163,11 @@ void TestPathTree::expandingAgainReadsAfresh() {
 }
 
 void TestPathTree::driveWithoutEntriesLosesItsMark() {
-    // An empty card reader, or a volume that went away.
-    for (const char* root : {"cd", "gone"}) {
+    // System entries are not found: a volume holding only a FIFO shows nothing to expand.
+    QVERIFY(mkfifo(QFile::encodeName(QDir(Dir->path()).filePath("ram/pipe")).constData(), 0600) ==
+            0);
+    // An empty card reader, one with only a FIFO, or a volume that went away.
+    for (const char* root : {"cd", "ram", "gone"}) {
         if (QByteArray(root) == "gone") {
             Fake.Items = {{"Gone", QDir(Dir->path()).filePath("gone"), DriveType::Removable}};
             Picker = std::make_unique<TFormSelectPathTree>(Fake);

@@ -35,6 +35,13 @@ QString CryptoErrorRecommendation() {
 
 bool CryptoLoadFromFile(const QString& fileName, std::string& keyText, std::string& configText,
                         TFormDialogSetKeyConfig& keyDialog, TFormErrorMessage& errorWindow) {
+    return CryptoLoadFromFile(std::filesystem::path(fileName.toStdU16String()), keyText, configText,
+                              keyDialog, errorWindow);
+}
+
+bool CryptoLoadFromFile(const std::filesystem::path& file, std::string& keyText,
+                        std::string& configText, TFormDialogSetKeyConfig& keyDialog,
+                        TFormErrorMessage& errorWindow) {
     configText.clear();
     keyDialog.SetFileKeyLayout();
     bool haveKey = true;
@@ -57,7 +64,7 @@ bool CryptoLoadFromFile(const QString& fileName, std::string& keyText, std::stri
             break;
 
         std::string bytes;
-        if (!ReadCryptoFileBytes(std::filesystem::path(fileName.toStdU16String()), bytes))
+        if (!ReadCryptoFileBytes(file, bytes))
             bytes.clear(); // an unreadable file fails the signature check
         CryptoLoadResult result = LoadCryptoFile(bytes, keyText);
         switch (result.code) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <string>
 
 namespace zanor {
@@ -17,6 +18,10 @@ class TFormErrorMessage;
 // failure. True when the file was decrypted; false after an error window or a cancelled dialog.
 bool CryptoLoadFromFile(const QString& fileName, std::string& keyText, std::string& configText,
                         TFormDialogSetKeyConfig& keyDialog, TFormErrorMessage& errorWindow);
+// The same for a file named by the bytes the system gave (a name that is no valid UTF-8).
+bool CryptoLoadFromFile(const std::filesystem::path& file, std::string& keyText,
+                        std::string& configText, TFormDialogSetKeyConfig& keyDialog,
+                        TFormErrorMessage& errorWindow);
 
 // The texts of the two error windows.
 QString SignatureErrorText();

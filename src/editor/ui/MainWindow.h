@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -245,7 +246,11 @@ private:
     void LoadStartupFile(QString path);
     void FallBackToDefaults();
     bool LoadPlainFile(const QString& path);
+    // The same for a file named by the bytes the system gave (a name that is no valid UTF-8).
+    bool LoadPlainFile(const std::filesystem::path& file);
     void SetFileStatus(const QString& path, int kind);
+    // `shownPath` is what the status shows; the date is that of `file`.
+    void SetFileStatus(const QString& shownPath, const std::filesystem::path& file, int kind);
 
     // Files and device.
     bool OpenConfigFile(const QString& path);
@@ -292,6 +297,7 @@ private:
     void ShowLockNotice();
     void ShowOpenError();
     bool LoadEncryptedFile(const QString& path, std::string& key);
+    bool LoadEncryptedFile(const std::filesystem::path& file, std::string& key);
     void ClearFileKeyField();
     void PaintControl(QWidget* control, bool focused);
     void SetHint(QWidget* control, int row);
@@ -353,11 +359,13 @@ private:
     void FindFileList(const std::vector<FileListRow>& rows, bool encrypted);
     // Reads the row's alias and identifier; false when the file can't be read.
     bool TestListRow(QTreeWidgetItem* row);
+    std::filesystem::path ListedFile(const QTreeWidgetItem* row) const;
     void SetListPosition();
     void ReportUnreadableListFile();
     QString SaveFolder() const;
     int ListSortDirection = 1; // one direction for every column, never reset
     FolderListStatus LastListStatus = FolderListStatus::Ok;
+    std::filesystem::path ListFolder; // the folder listed, as bytes; rows open names in it
     QString UnreadableListFile;
     bool ListFailureReported = false;
 

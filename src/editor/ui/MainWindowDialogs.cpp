@@ -32,9 +32,13 @@ void TForm2::ShowOpenError() {
 }
 
 bool TForm2::LoadEncryptedFile(const QString& path, std::string& key) {
+    return LoadEncryptedFile(std::filesystem::path(path.toStdU16String()), key);
+}
+
+bool TForm2::LoadEncryptedFile(const std::filesystem::path& file, std::string& key) {
     std::string text;
     const bool decrypted =
-        CryptoLoadFromFile(path, key, text, *FormDialogSetKeyConfig, *FormErrorMessage);
+        CryptoLoadFromFile(file, key, text, *FormDialogSetKeyConfig, *FormErrorMessage);
     // The text is replaced also when the attempt fails; the decrypted text ends with a line
     // end, as a plain file's text does.
     if (decrypted)

@@ -30,9 +30,6 @@ namespace {
 constexpr int kListTickMs = 50;
 constexpr int kRowsPerTick = 2;
 constexpr int kTestedWhileBuilding = 9; // rows of each kind read before the list is shown
-// A configuration text is some tens of kilobytes; a larger "*.ini" is not read whole, so that a
-// stray huge file cannot hold up the window.
-constexpr qint64 kMaxTextFileBytes = 1 << 20;
 
 const QColor kFillingColour(255, 0, 0);
 
@@ -43,7 +40,7 @@ public:
 
     explicit FileListItem(FileListRow row)
         : QTreeWidgetItem(kType), Row(std::move(row)),
-          Name(QFile::decodeName(QByteArray::fromStdString(Row.name))) {}
+          Name(QString::fromStdString(PrintableUtf8(Row.name))) {}
 
     QVariant data(int column, int role) const override {
         if (role == Qt::DisplayRole) {
@@ -68,8 +65,8 @@ public:
     // The view repaints the row after its record changed.
     void Changed() { emitDataChanged(); }
 
-    FileListRow Row;
-    QString Name; // the file name as the system gives it, for showing and opening
+    FileListRow Row; // its name is the bytes the folder listing gave: the file opened
+    QString Name;    // the name as shown, "?" for bytes that are no UTF-8
 };
 
 FileListItem* AsFileRow(QTreeWidgetItem* item) {
@@ -193,8 +190,8 @@ void TForm2::OpenFileList() {
 
     // Without the trailing separator, so that a file in the folder's place is told as such.
     const QString folder = QDir::cleanPath(SaveFolder());
-    const ConfigFolderListing listing =
-        ListConfigFolder(std::filesystem::path(QFile::encodeName(folder).toStdString()));
+    ListFolder = std::filesystem::path(QFile::encodeName(folder).toStdString());
+    const ConfigFolderListing listing = ListConfigFolder(ListFolder);
     LastListStatus = listing.status;
     FindFileList(listing.rows, false);
     FindFileList(listing.rows, true);
@@ -221,33 +218,32 @@ void TForm2::FindFileList(const std::vector<FileListRow>& rows, bool encrypted) 
     ListFileConfig->addTopLevelItems(items);
 }
 
+std::filesystem::path TForm2::ListedFile(const QTreeWidgetItem* item) const {
+    const auto* row = item && item->type() == FileListItem::kType
+                          ? static_cast<const FileListItem*>(item)
+                          : nullptr;
+    return row ? ListFolder / row->Row.name : std::filesystem::path();
+}
+
 bool TForm2::TestListRow(QTreeWidgetItem* item) {
     FileListItem* row = AsFileRow(item);
     if (!row)
         return true;
-    const QString path = SaveFolder() + row->Name;
-    QFile file(path);
-    const bool readable = file.open(QIODevice::ReadOnly);
-    if (row->Row.kind == ConfigFileKind::Encrypted) {
-        const QByteArray head = readable ? file.read(kFileListHeaderBytes) : QByteArray();
-        FileListAlias found =
-            AliasFromCryptoHeader(std::string_view(head.constData(), head.size()));
-        row->Row.alias = std::move(found.alias);
-        row->Row.identifier = std::move(found.identifier);
-    } else {
-        // A text file tells nothing for the list; it is read as a configuration all the same,
-        // into the scratch configuration and the configuration text.
-        if (readable && file.size() <= kMaxTextFileBytes && State.ScratchConfig) {
-            const QByteArray bytes = file.readAll();
-            SetConfigText(PlainFileToConfigText(std::string_view(bytes.constData(), bytes.size())));
-            ::zanor::LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema,
-                                      ConfigText(), {});
-        }
-        row->Row.alias.clear();
-        row->Row.identifier.clear();
+    // A text file tells nothing for the list; it is read as a configuration all the same, into
+    // the scratch configuration and the configuration text.
+    const bool asConfiguration = row->Row.kind == ConfigFileKind::Text && State.ScratchConfig;
+    std::string text;
+    const FileReadResult read =
+        ReadFileListRow(ListFolder, row->Row, asConfiguration ? &text : nullptr);
+    if (asConfiguration && read.Ok()) {
+        SetConfigText(std::move(text));
+        ::zanor::LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema,
+                                  ConfigText(), {});
     }
-    row->Row.tested = true;
     row->Changed();
+    // A file too large to be a configuration is simply not one; anything else that could not be
+    // read is told.
+    const bool readable = read.Ok() || read.status == FileReadStatus::TooLarge;
     if (!readable && UnreadableListFile.isEmpty())
         UnreadableListFile = row->Name;
     return readable;
@@ -278,7 +274,8 @@ void TForm2::ReportUnreadableListFile() {
         return;
     ListFailureReported = true;
     const QString what =
-        QStringLiteral("файл \"%1\" из списка не может быть прочитан (удален или занят)")
+        QStringLiteral("файл \"%1\" из списка не может быть прочитан (удален, занят или не "
+                       "является обычным файлом)")
             .arg(UnreadableListFile);
     if (auto* app = qobject_cast<GuardedApplication*>(QCoreApplication::instance()))
         app->ReportFailure(what);
@@ -330,24 +327,26 @@ void TForm2::ListFileConfigDblClick() {
     FileListItem* row = selected.isEmpty() ? nullptr : AsFileRow(selected.front());
     if (!row)
         return;
+    // The file is opened by the bytes of its name; the path as shown may differ from them.
+    const std::filesystem::path file = ListedFile(row);
     const QString path = SaveFolder() + row->Name;
     if (row->Row.kind == ConfigFileKind::Encrypted) {
         PaintControl(ListFileConfig, false);
         std::string key = FormDialogSetKeyConfig->LastFileKey();
-        const bool decrypted = LoadEncryptedFile(path, key);
+        const bool decrypted = LoadEncryptedFile(file, key);
         PaintControl(ListFileConfig, focusWidget() == ListFileConfig);
         if (!decrypted)
             return;
         LoadFormFromFile(*State.WorkConfig, key);
-        SetFileStatus(path, skDeviceFile);
+        SetFileStatus(path, file, skDeviceFile);
     } else {
         // A file that went away since it was listed: told, and the list stays.
-        if (!LoadPlainFile(path)) {
+        if (!LoadPlainFile(file)) {
             ShowOpenError();
             return;
         }
         LoadFormFromFile(*State.WorkConfig, {});
-        SetFileStatus(path, skSavedFile);
+        SetFileStatus(path, file, skSavedFile);
     }
     SetWindowTitleFor(path);
     ListFileConfig->hide();

@@ -140,8 +140,7 @@ bool TForm2::ConfirmPanelReplace(const FolderHandle& folder, const QString& conf
     bool ask = !read.Ok();
     std::vector<PanelChangeRow> rows;
     if (read.Ok()) {
-        for (const ConfigDifference& d : PanelFileChanges(old, bytes))
-            rows.push_back(DescribeChange(d));
+        rows = PanelFileChangeRows(old, bytes);
         ask = !rows.empty();
     }
     if (ask) {

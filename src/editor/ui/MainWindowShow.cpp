@@ -22,7 +22,10 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace zanor {
 
@@ -56,8 +59,19 @@ QString StartupFileInWorkingFolder(const QString& name) {
     return {};
 }
 
-QString ShortDate(const QString& path) {
-    return QLocale::system().toString(QFileInfo(path).lastModified().date(), QLocale::ShortFormat);
+std::filesystem::path NativePath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString ShortDate(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(file, error);
+    if (error)
+        return QLocale::system().toString(QDate(), QLocale::ShortFormat);
+    const auto since = std::chrono::file_clock::to_sys(changed).time_since_epoch();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    return QLocale::system().toString(at.date(), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -127,15 +141,23 @@ void TForm2::FallBackToDefaults() {
 }
 
 bool TForm2::LoadPlainFile(const QString& path) {
+    return LoadPlainFile(NativePath(path));
+}
+
+bool TForm2::LoadPlainFile(const std::filesystem::path& file) {
     std::string bytes;
-    if (!ReadConfigFile(QFile::encodeName(path).toStdString(), bytes).Ok())
+    if (!ReadConfigFile(file.string(), bytes).Ok())
         return false;
     SetConfigText(PlainFileToConfigText(bytes));
     return true;
 }
 
 void TForm2::SetFileStatus(const QString& path, int kind) {
-    FormatStaticTextStatus(path, kind, ShortDate(path),
+    SetFileStatus(path, NativePath(path), kind);
+}
+
+void TForm2::SetFileStatus(const QString& path, const std::filesystem::path& file, int kind) {
+    FormatStaticTextStatus(path, kind, ShortDate(file),
                            QString::fromStdString(Cp1251ToUtf8(State.WorkConfig->GetVersion())));
 }
 

@@ -4,16 +4,76 @@
 #include "widgets/Unit_SetColor.h"
 #include "files/ui/Drives.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace zanor {
 
 namespace {
 constexpr int kWidth = 420;
 constexpr int kHeight = 260;
-constexpr int kItemHeight = 32;
+// A line of the drive's name and one of its mount folder: two disks may carry the same name.
+constexpr int kItemHeight = 48;
+constexpr int kNameLineHeight = 30;
+constexpr int kMargin = 4;
+
+const QString kPrefix = QStringLiteral("Disk ");
+const QString kMarker = QStringLiteral(": [сменный диск]");
+
+// Paints a drive row: the name line in the list's font, shortened in the middle where it is too
+// long, and under it the folder the drive is mounted on, in a smaller plain font.
+class DiskRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem panel = option;
+        initStyleOption(&panel, index);
+        panel.text.clear();
+        QStyle* style = panel.widget ? panel.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, panel.widget);
+
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorRole role = selected ? QPalette::HighlightedText : QPalette::Text;
+        const QRect area = option.rect.adjusted(kMargin, 0, -kMargin, 0);
+        painter->save();
+        painter->setPen(option.palette.color(role));
+        painter->setFont(option.font);
+        const QString name = index.data(TFormLogicalDisks::kDriveNameRole).toString();
+        painter->drawText(QRect(area.left(), area.top(), area.width(), kNameLineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          TFormLogicalDisks::DiskLine(option.fontMetrics, name, area.width()));
+        QFont small = option.font;
+        small.setBold(false);
+        small.setPixelSize(13);
+        painter->setFont(small);
+        const QString folder =
+            QDir::toNativeSeparators(index.data(TFormLogicalDisks::kRootPathRole).toString());
+        const QRect folderLine(area.left(), area.top() + kNameLineHeight, area.width(),
+                               area.height() - kNameLineHeight);
+        painter->drawText(folderLine, Qt::AlignLeft | Qt::AlignTop,
+                          QFontMetrics(small).elidedText(folder, Qt::ElideMiddle, area.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight);
+    }
+};
+
 } // namespace
+
+QString TFormLogicalDisks::DiskLine(const QFontMetrics& metrics, const QString& name, int width) {
+    const int room = width - metrics.horizontalAdvance(kPrefix + kMarker);
+    return kPrefix + metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0)) + kMarker;
+}
 
 TFormLogicalDisks::TFormLogicalDisks(Drives& drives, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -31,6 +91,8 @@ TFormLogicalDisks::TFormLogicalDisks(Drives& drives, QWidget* parent)
     big.setBold(true);
     ListBoxDisks->setFont(big);
     ListBoxDisks->setUniformItemSizes(true);
+    ListBoxDisks->setItemDelegate(new DiskRowDelegate(ListBoxDisks));
+    ListBoxDisks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBoxDisks->setSelectionMode(QAbstractItemView::SingleSelection);
     AttachFocusColor(ListBoxDisks);
 
@@ -58,10 +120,10 @@ void TFormLogicalDisks::FillDisks() {
     for (const DriveInfo& drive : RemovableDrives(DriveSource)) {
         if (const auto id = IdentifyFolder(QFile::encodeName(drive.RootPath).toStdString()))
             ListedIdentities.insert(drive.RootPath, *id);
-        auto* item = new QListWidgetItem(QStringLiteral("Disk ") + drive.Name +
-                                             QStringLiteral(": [сменный диск]"),
-                                         ListBoxDisks);
+        auto* item = new QListWidgetItem(kPrefix + drive.Name + kMarker, ListBoxDisks);
         item->setData(kRootPathRole, drive.RootPath);
+        item->setData(kDriveNameRole, drive.Name);
+        item->setToolTip(QDir::toNativeSeparators(drive.RootPath));
         item->setSizeHint(QSize(0, kItemHeight));
     }
     const bool any = ListBoxDisks->count() > 0;

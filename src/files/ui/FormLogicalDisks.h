@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QFontMetrics;
 class QListWidget;
 
 namespace zanor {
@@ -23,6 +24,12 @@ class TFormLogicalDisks : public QDialog {
 public:
     // Items remember this role's data: the drive's root folder.
     static constexpr int kRootPathRole = Qt::UserRole + 1;
+    // ... and the drive's name, which the row shortens to fit.
+    static constexpr int kDriveNameRole = Qt::UserRole + 2;
+
+    // The row's first line for a drive name in `width` pixels: a long name loses its middle, so
+    // that its start, its end and "[сменный диск]" stay readable.
+    static QString DiskLine(const QFontMetrics& metrics, const QString& name, int width);
 
     explicit TFormLogicalDisks(Drives& drives, QWidget* parent = nullptr);
 

@@ -36,14 +36,19 @@ TFormPanelChanges::TFormPanelChanges(QWidget* parent)
     setObjectName(QStringLiteral("FormPanelChanges"));
     setWindowTitle(QStringLiteral("Изменения в приборе"));
     setModal(true);
-    resize(760, 520);
+    resize(900, 560);
 
     L_Heading = MakeLabel(this, "L_Heading", true);
+    L_Counts = MakeLabel(this, "L_Counts", false);
     LV_Changes = new QTreeWidget(this);
     LV_Changes->setObjectName(QStringLiteral("LV_Changes"));
     LV_Changes->setRootIsDecorated(false);
-    LV_Changes->setSelectionMode(QAbstractItemView::NoSelection);
-    LV_Changes->setFocusPolicy(Qt::NoFocus);
+    LV_Changes->setUniformRowHeights(true);
+    // The list takes the keys, so PageUp, PageDown, Home and End scroll it; Enter still reaches
+    // the default button.
+    LV_Changes->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV_Changes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV_Changes->setFocusPolicy(Qt::StrongFocus);
     LV_Changes->setHeaderLabels({QStringLiteral("Страница"), QStringLiteral("Номер"),
                                  QStringLiteral("Параметр"), QStringLiteral("Было"),
                                  QStringLiteral("Будет")});
@@ -51,10 +56,9 @@ TFormPanelChanges::TFormPanelChanges(QWidget* parent)
     for (int column : {0, 1})
         LV_Changes->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     LV_Changes->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    LV_Changes->setColumnWidth(3, 130);
-    LV_Changes->setColumnWidth(4, 130);
+    LV_Changes->setColumnWidth(3, 170);
+    LV_Changes->setColumnWidth(4, 170);
     LV_Changes->header()->setStretchLastSection(false);
-    L_Rest = MakeLabel(this, "L_Rest", false);
     L_Backup = MakeLabel(this, "L_Backup", false);
 
     B_Refuse = new QPushButton(QStringLiteral("Отказаться"), this);
@@ -77,9 +81,11 @@ TFormPanelChanges::TFormPanelChanges(QWidget* parent)
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(L_Heading);
+    layout->addWidget(L_Counts);
     layout->addWidget(LV_Changes, 1);
-    layout->addWidget(L_Rest);
     layout->addWidget(L_Backup);
+    setTabOrder(LV_Changes, B_Refuse);
+    setTabOrder(B_Refuse, B_Write);
     layout->addLayout(buttons);
 }
 
@@ -88,20 +94,34 @@ void TFormPanelChanges::SetChanges(const std::vector<PanelChangeRow>& rows) {
                                       "Записать эту вместо неё? Изменится:"));
     LV_Changes->clear();
     LV_Changes->show();
-    const std::size_t shown = std::min<std::size_t>(rows.size(), kShownRows);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const PanelChangeRow& r = rows[i];
-        QString parameter = Utf8(r.parameter);
-        if (!parameter.isEmpty()) // some of the table's descriptions start in lower case
-            parameter[0] = parameter[0].toUpper();
-        new QTreeWidgetItem(
-            LV_Changes, {Utf8(r.page), Utf8(r.item), parameter, Utf8(r.oldText), Utf8(r.newText)});
+    QStringList counts;
+    bool shaded = false;
+    for (const PanelChangeGroup& group : GroupPanelChanges(rows)) {
+        counts << QStringLiteral("%1 — %2").arg(Utf8(group.page)).arg(group.rows.size());
+        // Pages take turns in shading, and a page's first row names it in bold.
+        const QBrush band = shaded ? palette().base().color().darker(106) : palette().base();
+        shaded = !shaded;
+        bool first = true;
+        for (const PanelChangeRow& r : group.rows) {
+            auto* item =
+                new QTreeWidgetItem(LV_Changes, {Utf8(r.page), Utf8(r.item), Utf8(r.parameter),
+                                                 Utf8(r.oldText), Utf8(r.newText)});
+            for (int c = 0; c < LV_Changes->columnCount(); ++c)
+                item->setBackground(c, band);
+            if (first) {
+                QFont bold = item->font(0);
+                bold.setBold(true);
+                item->setFont(0, bold);
+                first = false;
+            }
+        }
     }
-    const std::size_t rest = rows.size() - shown;
-    L_Rest->setText(
-        rest ? QStringLiteral("… и ещё изменений: %1 (всего %2)").arg(rest).arg(rows.size())
-             : QString());
-    L_Rest->setVisible(rest != 0);
+    L_Counts->setText(QStringLiteral("По страницам: ") + counts.join(QStringLiteral(", ")) +
+                      QStringLiteral(" (всего %1)").arg(rows.size()));
+    L_Counts->show();
+    if (QTreeWidgetItem* first = LV_Changes->topLevelItem(0))
+        LV_Changes->setCurrentItem(first);
+    LV_Changes->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormPanelChanges::SetUnreadable(const QString& reason) {
@@ -111,8 +131,8 @@ void TFormPanelChanges::SetUnreadable(const QString& reason) {
                            .arg(reason));
     LV_Changes->clear();
     LV_Changes->hide();
-    L_Rest->clear();
-    L_Rest->hide();
+    L_Counts->clear();
+    L_Counts->hide();
 }
 
 void TFormPanelChanges::SetBackupPath(const QString& path) {

@@ -1,7 +1,8 @@
 #pragma once
-// The window shown before a configuration replaces the one on the panel's disk: the values that
-// will change (page, item, parameter, old, new), where the old file will be kept, and the choice
-// between "Записать" (Accepted) and "Отказаться" (Rejected, also Escape and the close box).
+// The window shown before a configuration replaces the one on the panel's disk: every value that
+// will change (page, item, parameter, old, new) under its page, the count of each page at the
+// top, where the old file will be kept, and the choice between "Записать" (Accepted) and
+// "Отказаться" (Rejected, also Enter, Escape and the close box).
 
 #include "files/PanelChanges.h"
 
@@ -18,11 +19,9 @@ namespace zanor {
 class TFormPanelChanges : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kShownRows = 40; // more would not be read; the rest is counted
-
     explicit TFormPanelChanges(QWidget* parent = nullptr);
 
-    // The changes to list; clears what an earlier use showed.
+    // The changes to list, grouped by page in tab order; clears what an earlier use showed.
     void SetChanges(const std::vector<PanelChangeRow>& rows);
     // The panel's file could not be read: say so instead of listing changes.
     void SetUnreadable(const QString& reason);
@@ -30,8 +29,8 @@ public:
     void SetBackupPath(const QString& path);
 
     QLabel* L_Heading;
+    QLabel* L_Counts; // how many changes each page has
     QTreeWidget* LV_Changes;
-    QLabel* L_Rest;
     QLabel* L_Backup;
     QPushButton* B_Write;
     QPushButton* B_Refuse;

@@ -46,8 +46,9 @@ QString WithSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-// Hidden and system entries are not listed, as the system's search leaves them out.
-constexpr QDir::Filters kVisibleEntries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System;
+// Hidden and system entries (FIFOs, sockets, devices, broken links) are not listed, as the
+// system's search leaves them out.
+constexpr QDir::Filters kVisibleEntries = QDir::AllEntries | QDir::NoDotAndDotDot;
 
 bool HasSubfolder(const QString& path) {
     QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot);

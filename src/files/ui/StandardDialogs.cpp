@@ -1,8 +1,11 @@
 #include "files/ui/StandardDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTranslator>
 
 namespace zanor {
 
@@ -35,6 +38,17 @@ QString RunFileDialog(QWidget* parent, const FileDialogRequest& request,
 }
 
 } // namespace
+
+bool InstallQtTranslations(QCoreApplication& app) {
+    // The program speaks Russian whatever the system's language is.
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 QString SystemDialogs::OpenFileName(QWidget* parent, const FileDialogRequest& request) {
     return RunFileDialog(parent, request, QFileDialog::AcceptOpen);

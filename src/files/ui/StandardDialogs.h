@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QCoreApplication;
 class QPrinter;
 class QWidget;
 
@@ -43,6 +44,10 @@ public:
     // Lets the user set up `printer`; false when cancelled.
     virtual bool Print(QWidget* parent, QPrinter& printer) = 0;
 };
+
+// Qt's own texts (standard buttons, the file and print dialogs and their questions) in Russian,
+// from the translations of the Qt in use; false when they are not installed.
+bool InstallQtTranslations(QCoreApplication& app);
 
 // The real dialogs.
 class SystemDialogs : public StandardDialogs {

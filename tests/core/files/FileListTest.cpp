@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -184,6 +185,53 @@ TEST(FolderListTest, TestingARowFillsItsColumns) {
     EXPECT_EQ(listing.rows[2].identifier, "0000-0000-0000");
     for (const FileListRow& row : listing.rows)
         EXPECT_TRUE(row.tested);
+}
+
+// One reading of a row for the tool and the window: a text file's configuration text on
+// request, only from a regular file, and from a name that is no UTF-8 as well.
+TEST(FolderListTest, ReadingARowForTheWindow) {
+    clitest::TempDir dir;
+    CryptoFileContent c;
+    c.alias = "Office 12 ";
+    c.identifier = "00AA11BB22CC";
+    dir.Write("\xd1\xea\xeb\xe0\xe4.cry", WriteCryptoFile(c)); // Windows-1251 "Склад"
+    dir.Write("a\xff.ini", "vm 1\nlm3-1.30");
+    dir.Write("huge.ini", std::string(kFileListTextLimit + 1, 'x'));
+    dir.Write("limit.ini", std::string(kFileListTextLimit, 'x'));
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.ini").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.cry").c_str(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        ConfigFileKind kind;
+        FileReadStatus status;
+        std::string text; // the configuration text given back
+        std::string alias;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"a\xff.ini",                 ConfigFileKind::Text,      FileReadStatus::Ok,             "vm 1\r\nlm3-1.30\r\n", ""},
+        {"limit.ini",                 ConfigFileKind::Text,      FileReadStatus::Ok,             std::string(kFileListTextLimit, 'x') + "\r\n", ""},
+        {"huge.ini",                  ConfigFileKind::Text,      FileReadStatus::TooLarge,       "", ""},
+        {"pipe.ini",                  ConfigFileKind::Text,      FileReadStatus::NotRegularFile, "", ""},
+        {"gone.ini",                  ConfigFileKind::Text,      FileReadStatus::CannotOpen,     "", ""},
+        {"\xd1\xea\xeb\xe0\xe4.cry", ConfigFileKind::Encrypted, FileReadStatus::Ok,             "", "Office 12 "},
+        {"pipe.cry",                  ConfigFileKind::Encrypted, FileReadStatus::NotRegularFile, "", ""},
+    };
+    // clang-format on
+    for (const Case& k : cases) {
+        SCOPED_TRACE(PrintableUtf8(k.name));
+        FileListRow row;
+        row.kind = k.kind;
+        row.name = k.name;
+        std::string text = "left over";
+        const FileReadResult read = ReadFileListRow(dir.path(), row, &text);
+        EXPECT_EQ(read.status, k.status);
+        EXPECT_TRUE(row.tested);
+        EXPECT_EQ(text.size(), k.text.size());
+        EXPECT_TRUE(text == k.text);
+        EXPECT_EQ(row.alias, k.alias);
+    }
 }
 
 // The bytes this process has read through read() so far.
