@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,13 +108,12 @@ bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Byte offsets where the UTF-8 characters of `text` end.
-std::vector<std::size_t> CharacterEnds(std::string_view text) {
-    std::vector<std::size_t> ends;
+// Byte offsets where the UTF-8 characters of `text` end, into `ends`.
+void CharacterEnds(std::string_view text, std::vector<std::size_t>& ends) {
+    ends.clear();
     for (std::size_t i = 1; i <= text.size(); ++i)
         if (i == text.size() || !IsContinuationByte(text[i]))
             ends.push_back(i);
-    return ends;
 }
 
 // The first `count` UTF-8 characters of `text` (all of a shorter text).
@@ -186,34 +184,51 @@ public:
 
     // `text` followed by `suffix` within `room` pixels. A longer text is cut at its last whole
     // word that fits, or within its first word when even that one does not, and `joint` then
-    // stands between the cut text and the suffix, which always stays whole.
-    std::string Fit(std::string_view text, TextStyle style, int room, std::string_view suffix = {},
-                    std::string_view joint = {}) {
+    // stands between the cut text and the suffix, which always stays whole. The result is
+    // `text` itself or lives in a buffer of the painter until the next call: the sheet has
+    // thousands of cells.
+    std::string_view Fit(std::string_view text, TextStyle style, int room,
+                         std::string_view suffix = {}, std::string_view joint = {}) {
+        const int suffixWidth = suffix.empty() ? 0 : canvas_.TextWidth(suffix, style);
         const std::string_view shown = HeadChars(text, MostChars(room));
-        if (shown.size() == text.size()) {
-            std::string whole = std::string(text) + std::string(suffix);
-            if (canvas_.TextWidth(whole, style) <= room)
-                return whole;
+        if (shown.size() == text.size() && canvas_.TextWidth(text, style) + suffixWidth <= room) {
+            if (suffix.empty())
+                return text;
+            cell_.assign(text);
+            cell_ += suffix;
+            return cell_;
         }
-        const std::string tail = suffix.empty() ? std::string() : std::string(joint) + std::string(suffix);
-        const int headRoom = room - (tail.empty() ? 0 : canvas_.TextWidth(tail, style));
+        if (suffix.empty())
+            joint = {};
+        const int headRoom =
+            room - suffixWidth - (joint.empty() ? 0 : canvas_.TextWidth(joint, style));
         // Widths grow with every character: search the count that still fits.
-        const std::vector<std::size_t> ends = CharacterEnds(shown);
-        std::size_t lo = 0, hi = ends.size() + 1; // lo characters fit, hi do not
+        CharacterEnds(shown, ends_);
+        std::size_t lo = 0, hi = ends_.size() + 1; // lo characters fit, hi do not
         while (hi - lo > 1) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (canvas_.TextWidth(shown.substr(0, ends[mid - 1]), style) <= headRoom)
+            if (canvas_.TextWidth(shown.substr(0, ends_[mid - 1]), style) <= headRoom)
                 lo = mid;
             else
                 hi = mid;
         }
-        const std::size_t fits = lo == 0 ? 0 : ends[lo - 1];
+        const std::size_t fits = lo == 0 ? 0 : ends_[lo - 1];
         std::size_t cut = WordCut(text, fits);
         if (cut == 0) // the first word is wider than the cell: as much of it as fits
             cut = fits;
-        if (cut == 0)
-            return std::string(suffix);
-        return std::string(text.substr(0, cut)) + tail;
+        cell_.assign(text.substr(0, cut));
+        if (cut > 0)
+            cell_ += joint;
+        cell_ += suffix;
+        return cell_;
+    }
+
+    // A text of the configuration (Windows-1251) after `prefix`, converted only as far as a
+    // cell `room` pixels wide can show it, in a buffer of the painter until the next call.
+    std::string_view ModelText(std::string_view prefix, std::string_view cp1251, int room) {
+        model_.assign(prefix);
+        AppendCp1251AsUtf8(model_, cp1251.substr(0, MostChars(room)));
+        return model_;
     }
 
     void Text(int x, int bottom, std::string_view text, TextStyle style) {
@@ -235,6 +250,8 @@ private:
     PrintCanvas& canvas_;
     const SheetMetrics& m_;
     const int zeroPixels_;
+    std::string cell_, model_;
+    std::vector<std::size_t> ends_;
 };
 
 // Block widths: each block is as wide as its title or column-head text.
@@ -280,9 +297,8 @@ public:
                       std::string_view suffix = {}) {
         const int x = x0_ + p_.Cx(xChars);
         const int room = CellRoom(x, endChars);
-        const std::string text =
-            std::string(prefix) + Cp1251ToUtf8(cp1251.substr(0, p_.MostChars(room)));
-        p_.Text(x, Bottom(row), p_.Fit(text, style, room, suffix), style);
+        p_.Text(x, Bottom(row), p_.Fit(p_.ModelText(prefix, cp1251, room), style, room, suffix),
+                style);
     }
     void TitleRule() { p_.Line(x0_ + 2, Bottom(1), x0_ + w_ - 2, Bottom(1), 4); }
     void RuleUnder(int row) { p_.Line(x0_, Bottom(row), x0_ + w_ - 2, Bottom(row), 2); }
@@ -508,13 +524,23 @@ private:
     }
 
     // The key's partitions 1..16; a list read from a file may set higher bits, which name no
-    // partition (the key table leaves them out too).
-    static std::string KeyPartsText(TPartsSet set) {
-        TNumbersSet numbers{};
-        for (int n = 1; n <= kPartCount; ++n)
-            numbers[n] = (set & PartBit(n)) != 0;
-        return NumbersToText(numbers);
+    // partition (the key table leaves them out too). Keys mostly share their partitions with
+    // the key before, so the last text is kept.
+    const std::string& KeyPartsText(TPartsSet set) {
+        set &= PartBit(kPartCount + 1) - PartBit(1);
+        if (!keyPartsKnown_ || set != keyParts_) {
+            TNumbersSet numbers{};
+            for (int n = 1; n <= kPartCount; ++n)
+                numbers[n] = (set & PartBit(n)) != 0;
+            keyPartsText_ = NumbersToText(numbers);
+            keyParts_ = set;
+            keyPartsKnown_ = true;
+        }
+        return keyPartsText_;
     }
+    bool keyPartsKnown_ = false;
+    TPartsSet keyParts_ = 0;
+    std::string keyPartsText_;
 
     // One section per page; returns the bottom of the last section's last row.
     int Keys(int y0) {
@@ -540,10 +566,10 @@ private:
             b.Cell(1, 0.75, kKeysHead, Bold);
             for (int i = 1; i <= rows; ++i, ++key) {
                 const int row = i + 1;
-                char number[16];
-                std::snprintf(number, sizeof number, "%03d", key);
+                const char number[] = {char('0' + key / 100), char('0' + key / 10 % 10),
+                                       char('0' + key % 10)};
                 b.RuleUnder(row - 1);
-                b.FitCell(row, 0.25, 3.5, number, Regular);
+                b.FitCell(row, 0.25, 3.5, std::string_view(number, 3), Regular);
                 b.FitModelCell(row, 4, 14.5, cfg_.GetKeyName(key), Bold);
                 b.FitCell(row, 15, 25.5, UserTypePrintName(cfg_.GetKeyType(key)), Bold);
                 b.FitModelCell(row, 26, 38.5, cfg_.GetKeyCode(key), Bold);
