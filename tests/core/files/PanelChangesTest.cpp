@@ -32,7 +32,7 @@ TEST(PanelChanges, FileOnThePanelAgainstTheTextAboutToReplaceIt) {
     const std::string reopened = "Velmora-Config QZT7 soft v. 3. 0\r\n";
     EXPECT_TRUE(PanelFileChanges("Velmora-Config QZT7 soft v.3.0\r\n", reopened).empty());
     EXPECT_EQ(PanelFileChanges("Velmora-Config QZT7 soft v.3.1\r\n", reopened).size(), 1u);
-    EXPECT_EQ(PanelFileChanges("ks1-a.b\r\n", "ks1-a. b\r\n").size(), 1u);
+    EXPECT_EQ(PanelFileChanges("ks1-a. b\r\n", "ks1-a.  b\r\n").size(), 1u);
 
     const std::vector<ConfigDifference> d = PanelFileChanges(panel + "lm3-5.90\n", ours);
     ASSERT_EQ(d.size(), 2u);
