@@ -293,8 +293,7 @@ public:
     // The same for a text of the configuration (Windows-1251) after `prefix`: only as much of
     // it as the cell can show is converted.
     void FitModelCell(int row, double xChars, double endChars, std::string_view cp1251,
-                      TextStyle style, std::string_view prefix = {},
-                      std::string_view suffix = {}) {
+                      TextStyle style, std::string_view prefix = {}, std::string_view suffix = {}) {
         const int x = x0_ + p_.Cx(xChars);
         const int room = CellRoom(x, endChars);
         p_.Text(x, Bottom(row), p_.Fit(p_.ModelText(prefix, cp1251, room), style, room, suffix),
