@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -33,20 +33,25 @@ struct RunTotals {
 
 // Runs the program args[0] to its end with its standard output thrown away and adds its wall
 // time and peak memory to `totals`; false when it could not be started or failed.
+// Started with fork, not posix_spawn: a spawn that shares the harness's memory until the exec
+// (vfork-style) makes the child's peak include the harness's own high-water mark. A forked
+// child starts from a copy of the harness's resident pages, a few hundred kB here.
 inline bool RunOnce(std::vector<std::string> args, RunTotals& totals) {
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = fork();
+    if (pid < 0)
         return false;
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull < 0 || dup2(devNull, 1) < 0)
+            _exit(127);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)

@@ -21,9 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -100,11 +104,27 @@ Window& Main() {
     return *TheWindow;
 }
 
+// Wall times of single fills (seconds), for the ratio printed at the end.
+std::vector<double> FileListFills;
+std::vector<double> PlainTreeFills;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void BM_OpenFileList_10000(benchmark::State& state) {
     zanor::TForm2& form = *Main().form;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         form.OpenFileListLayout();
         form.ListFileConfig->repaint(); // until the list is shown
+        FileListFills.push_back(Seconds(start));
         state.PauseTiming();
         form.B_CancelOpenListClick();
         state.ResumeTiming();
@@ -121,12 +141,14 @@ void BM_PlainTreeWidget_10000(benchmark::State& state) {
     tree.show();
     QApplication::processEvents();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         QList<QTreeWidgetItem*> items;
         items.reserve(names.size());
         for (const QString& name : names)
             items.append(new QTreeWidgetItem({QString(), QString(), QString(), name}));
         tree.addTopLevelItems(items);
         tree.repaint();
+        PlainTreeFills.push_back(Seconds(start));
         state.PauseTiming();
         tree.clear();
         state.ResumeTiming();
@@ -181,6 +203,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!FileListFills.empty() && !PlainTreeFills.empty())
+        std::printf("file list fill / plain QTreeWidget fill, 10,000 files (medians of %zu and %zu "
+                    "fills): %.2f (target <= 2.5)\n",
+                    FileListFills.size(), PlainTreeFills.size(),
+                    Median(FileListFills) / Median(PlainTreeFills));
     TheWindow.reset();
     TheFolder.reset();
     return 0;

@@ -71,6 +71,17 @@ void BM_LoadRead(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRead)->ArgName("full")->Arg(0)->Arg(1);
 
+// The loader's first step alone: the file's line breaks made CR LF.
+void BM_PlainFileToConfigText(benchmark::State& state) {
+    const std::string& text = Text(state.range(0) != 0);
+    for (auto _ : state) {
+        std::string normalised = PlainFileToConfigText(text);
+        benchmark::DoNotOptimize(normalised);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_PlainFileToConfigText)->ArgName("full")->Arg(0)->Arg(1);
+
 // The 593 lines and the file bytes with CR LF.
 void BM_Write(benchmark::State& state) {
     const T_Command_DEVICE config = state.range(0) != 0 ? FullConfig() : DefaultConfig();

@@ -1,11 +1,10 @@
 // Any bytes as a plain configuration file, then what the tool's check and print do with it:
 // the table rules, the list of violations, every default the list offers, and the sheet laid
-// out on a recording canvas. What must always hold:
+// out on a canvas that checks each text as it is drawn. What must always hold:
 //  - every violation names a known rule and an item within its range;
 //  - after every offered default is applied, no violation that has a default is left;
 //  - the sheet is laid out on an A4 page without failing, prints keys 001 to 250 once each in
 //    order, and puts no text past the usable width of the page.
-#include "core/print/RecordingCanvas.h"
 #include "editor/Rules.h"
 #include "editor/TableRules.h"
 #include "print/SheetLayout.h"
@@ -16,7 +15,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -62,30 +60,48 @@ void CheckRules(T_Command_DEVICE& config) {
             Fail("default did not mend", std::to_string(v.rule) + "/" + std::to_string(v.item));
 }
 
-void CheckSheet(const T_Command_DEVICE& config) {
+// A canvas of fixed metrics (every character charWidth pixels wide) that checks every text as
+// it is drawn instead of keeping it: no text past the page's usable width, and the key numbers
+// 001 to 250 once each and in order.
+class CheckingCanvas final : public PrintCanvas {
+public:
     // A4 at 300 dpi with the sheet's font: 27 x 52 pixel characters.
-    test::RecordingCanvas canvas;
-    canvas.geometry = {2480, 3508, 50, 50, 300, 300};
-    canvas.charWidth = 27;
-    canvas.lineHeight = 52;
+    static constexpr CanvasGeometry kGeometry{2480, 3508, 50, 50, 300, 300};
+    static constexpr int kCharWidth = 27;
+    static constexpr int kLineHeight = 52;
+
+    int nextKey = 1;
+
+    CanvasGeometry Geometry() const override { return kGeometry; }
+    int TextWidth(std::string_view text, TextStyle) override {
+        int chars = 0;
+        for (unsigned char c : text)
+            chars += (c & 0xC0) != 0x80; // UTF-8: count code points
+        return chars * kCharWidth;
+    }
+    int TextHeight(std::string_view, TextStyle) override { return kLineHeight; }
+    void DrawText(int x, int, std::string_view text, TextStyle style) override {
+        if (x + TextWidth(text, style) > kGeometry.pageWidth - kGeometry.offsetX)
+            Fail("text past the page", std::string(text));
+        // Key numbers are the only regular three-digit texts at the key table's left edge.
+        if (text.size() == 3 && style == TextStyle::Regular && nextKey <= kKeyCount &&
+            text[0] == '0' + nextKey / 100 && text[1] == '0' + nextKey / 10 % 10 &&
+            text[2] == '0' + nextKey % 10)
+            ++nextKey;
+    }
+    void DrawLine(int, int, int, int, int) override {}
+    void FillGrey(int, int, int, int) override {}
+    void DrawFrame(int, int, int, int, int) override {}
+    bool NewPage() override { return true; }
+};
+
+void CheckSheet(const T_Command_DEVICE& config) {
+    CheckingCanvas canvas;
     const SheetResult r = PrintSheet(canvas, config, "01.01.2026");
     if (r.status != SheetStatus::Ok)
         Fail("sheet refused");
-    const int right = canvas.geometry.pageWidth - canvas.geometry.offsetX;
-    int nextKey = 1;
-    for (const test::DrawOp& op : canvas.ops) {
-        if (op.kind != test::DrawOp::Text)
-            continue;
-        if (op.x1 + canvas.TextWidth(op.text, op.style) > right)
-            Fail("text past the page", op.text);
-        // Key numbers are the only regular three-digit texts at the key table's left edge.
-        if (op.text.size() == 3 && op.style == TextStyle::Regular &&
-            op.text == (std::string(nextKey < 100 ? "0" : "") + (nextKey < 10 ? "0" : "") +
-                        std::to_string(nextKey)))
-            ++nextKey;
-    }
-    if (nextKey != kKeyCount + 1)
-        Fail("keys missing from the sheet", std::to_string(nextKey - 1));
+    if (canvas.nextKey != kKeyCount + 1)
+        Fail("keys missing from the sheet", std::to_string(canvas.nextKey - 1));
 }
 
 } // namespace

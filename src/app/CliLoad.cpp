@@ -90,7 +90,7 @@ int LoadPlainForTool(std::string fileBytes, const std::optional<std::string>& ke
                      zanor::T_Command_DEVICE& config) {
     std::string text = zanor::PlainFileToConfigText(fileBytes);
     // The file's bytes go before reading, so a large file is held once, as its text.
-    fileBytes = std::string();
+    std::string().swap(fileBytes); // assigning an empty string would keep the buffer
     zanor::TLexPipe lexPipe;
     zanor::TLexema lexema;
     zanor::LoadFormFromFile(config, lexPipe, lexema, std::move(text), key.value_or(std::string()));

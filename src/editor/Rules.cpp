@@ -3,6 +3,8 @@
 #include "crypto/CryptoFile.h"
 #include "editor/TableRules.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace zanor {
@@ -171,6 +173,33 @@ int Check_Code_Double(const T_Command_DEVICE& cfg, int user, std::string_view co
     return 0;
 }
 
+namespace {
+
+// Which users share their code with another user (index = user), found from the 250 codes
+// taken once and sorted, where the users of one code stand side by side.
+std::array<bool, kKeyCount + 1> UsersWithSharedCode(const T_Command_DEVICE& cfg) {
+    std::array<std::string, kKeyCount + 1> codes;
+    std::array<int, kKeyCount> users{};
+    int count = 0;
+    for (int user = 1; user <= kKeyCount; ++user) {
+        codes[user] = cfg.GetKeyCode(user);
+        if (!IsUnmatchedKeyCode(codes[user]))
+            users[count++] = user;
+    }
+    std::sort(users.begin(), users.begin() + count,
+              [&codes](int a, int b) { return codes[a] < codes[b]; });
+    std::array<bool, kKeyCount + 1> shared{};
+    for (int i = 1; i < count; ++i) {
+        if (codes[users[i]] == codes[users[i - 1]]) {
+            shared[users[i]] = true;
+            shared[users[i - 1]] = true;
+        }
+    }
+    return shared;
+}
+
+} // namespace
+
 RuleViolation DescribeViolation(int rule, int item) {
     RuleViolation v;
     if (rule < 1 || rule > kRuleCount)
@@ -207,8 +236,9 @@ std::vector<RuleViolation> ListViolations(const T_Command_DEVICE& cfg) {
     }
     for (int relay = 1; relay <= kRelayCount; ++relay)
         note(Check_Rele_Delay(cfg, relay), kRuleRelayTime, relay);
+    const std::array<bool, kKeyCount + 1> shared = UsersWithSharedCode(cfg);
     for (int user = 1; user <= kKeyCount; ++user)
-        note(Check_Code_Double(cfg, user) == 0, kRuleKeyCodeDouble, user);
+        note(!shared[user], kRuleKeyCodeDouble, user);
     note(Check_Common_SMS_Password(cfg), kRuleAdminPassword, 0);
     note(Check_Common_KeyCrypto(cfg), kRuleFileKey, 0);
     return out;

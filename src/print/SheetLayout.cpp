@@ -1,12 +1,12 @@
 #include "print/SheetLayout.h"
 
+#include "editor/TableRules.h"
 #include "model/Catalogues.h"
 #include "textformat/Cp1251.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,24 +104,69 @@ std::string Num(int value) {
     return std::to_string(value);
 }
 
-// Byte offsets where the UTF-8 characters of `text` end.
-std::vector<std::size_t> CharacterEnds(std::string_view text) {
-    std::vector<std::size_t> ends;
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Byte offsets where the UTF-8 characters of `text` end, into `ends`.
+void CharacterEnds(std::string_view text, std::vector<std::size_t>& ends) {
+    ends.clear();
     for (std::size_t i = 1; i <= text.size(); ++i)
-        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        if (i == text.size() || !IsContinuationByte(text[i]))
             ends.push_back(i);
-    return ends;
+}
+
+// The first `count` UTF-8 characters of `text` (all of a shorter text).
+std::string_view HeadChars(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < text.size(); ++i)
+        if (!IsContinuationByte(text[i]) && count-- == 0)
+            break;
+    return text.substr(0, i);
+}
+
+// Whether the UTF-8 character starting at `text[i]` belongs to a word: a Latin letter or digit,
+// or a Cyrillic letter (the letters Windows-1251 adds). Blanks, punctuation and symbols part
+// words.
+bool IsWordChar(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80)
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    return c >= 0xD0 && c <= 0xD3; // U+0400..U+04FF
+}
+
+// Start of the UTF-8 character that ends before byte `end`.
+std::size_t CharStartBefore(std::string_view text, std::size_t end) {
+    std::size_t i = end - 1;
+    while (i > 0 && IsContinuationByte(text[i]))
+        --i;
+    return i;
+}
+
+// Where a cut of `text` after its first `end` bytes splits no word: at `end` when a word does
+// not go on past it (trailing blanks dropped), else at the end of the last whole word before
+// it; 0 when there is none.
+std::size_t WordCut(std::string_view text, std::size_t end) {
+    std::size_t cut = end;
+    if (cut < text.size() && IsWordChar(text, cut)) {
+        while (cut > 0 && IsWordChar(text, CharStartBefore(text, cut)))
+            cut = CharStartBefore(text, cut);
+        while (cut > 0 && !IsWordChar(text, CharStartBefore(text, cut)))
+            cut = CharStartBefore(text, cut);
+        return cut;
+    }
+    while (cut > 0 && text[cut - 1] == ' ')
+        --cut;
+    return cut;
 }
 
 class SheetPainter {
 public:
-    SheetPainter(PrintCanvas& canvas, const SheetMetrics& m) : canvas_(canvas), m_(m) {}
+    SheetPainter(PrintCanvas& canvas, const SheetMetrics& m)
+        : canvas_(canvas), m_(m), zeroPixels_(std::max(1, canvas.TextWidth("0", Regular))) {}
 
     int Width(std::string_view text, TextStyle style) {
         return m_.UnitsX(canvas_.TextWidth(text, style));
-    }
-    int PixelWidth(std::string_view text, TextStyle style) {
-        return canvas_.TextWidth(text, style);
     }
     // x positions given in character widths.
     int Cx(double chars) const { return ScaledUnits(chars, m_.C); }
@@ -129,23 +174,61 @@ public:
     // Pixels a text drawn at unit x may take before the 2-pixel line at unit `limit`.
     int Room(int x, int limit) const { return m_.PixelX(limit) - 1 - m_.PixelX(x); }
 
-    // The longest head of `text`, in whole characters, that is at most `room` pixels wide.
-    std::string Fit(std::string_view text, TextStyle style, int room) {
-        if (canvas_.TextWidth(text, style) <= room)
-            return std::string(text);
+    // The most characters a cell `room` pixels wide can show. The sheet's font is fixed-pitch;
+    // allowing glyphs down to a quarter of the width of "0" covers a proportional stand-in.
+    // Nothing beyond this is converted, measured or drawn, so the work of a cell is bounded by
+    // the sheet, not by what the file holds.
+    std::size_t MostChars(int room) const {
+        return 4 * static_cast<std::size_t>(std::max(room, 0)) / zeroPixels_ + 1;
+    }
+
+    // `text` followed by `suffix` within `room` pixels. A longer text is cut at its last whole
+    // word that fits, or within its first word when even that one does not, and `joint` then
+    // stands between the cut text and the suffix, which always stays whole. The result is
+    // `text` itself or lives in a buffer of the painter until the next call: the sheet has
+    // thousands of cells.
+    std::string_view Fit(std::string_view text, TextStyle style, int room,
+                         std::string_view suffix = {}, std::string_view joint = {}) {
+        const int suffixWidth = suffix.empty() ? 0 : canvas_.TextWidth(suffix, style);
+        const std::string_view shown = HeadChars(text, MostChars(room));
+        if (shown.size() == text.size() && canvas_.TextWidth(text, style) + suffixWidth <= room) {
+            if (suffix.empty())
+                return text;
+            cell_.assign(text);
+            cell_ += suffix;
+            return cell_;
+        }
+        if (suffix.empty())
+            joint = {};
+        const int headRoom =
+            room - suffixWidth - (joint.empty() ? 0 : canvas_.TextWidth(joint, style));
         // Widths grow with every character: search the count that still fits.
-        const std::vector<std::size_t> ends = CharacterEnds(text);
-        std::size_t lo = 0, hi = ends.size(); // lo fits, hi does not
+        CharacterEnds(shown, ends_);
+        std::size_t lo = 0, hi = ends_.size() + 1; // lo characters fit, hi do not
         while (hi - lo > 1) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (canvas_.TextWidth(text.substr(0, ends[mid - 1]), style) <= room)
+            if (canvas_.TextWidth(shown.substr(0, ends_[mid - 1]), style) <= headRoom)
                 lo = mid;
             else
                 hi = mid;
         }
-        std::string head(text.substr(0, lo == 0 ? 0 : ends[lo - 1]));
-        head.erase(head.find_last_not_of(' ') + 1); // a cut between words drops the blank
-        return head;
+        const std::size_t fits = lo == 0 ? 0 : ends_[lo - 1];
+        std::size_t cut = WordCut(text, fits);
+        if (cut == 0) // the first word is wider than the cell: as much of it as fits
+            cut = fits;
+        cell_.assign(text.substr(0, cut));
+        if (cut > 0)
+            cell_ += joint;
+        cell_ += suffix;
+        return cell_;
+    }
+
+    // A text of the configuration (Windows-1251) after `prefix`, converted only as far as a
+    // cell `room` pixels wide can show it, in a buffer of the painter until the next call.
+    std::string_view ModelText(std::string_view prefix, std::string_view cp1251, int room) {
+        model_.assign(prefix);
+        AppendCp1251AsUtf8(model_, cp1251.substr(0, MostChars(room)));
+        return model_;
     }
 
     void Text(int x, int bottom, std::string_view text, TextStyle style) {
@@ -166,6 +249,9 @@ public:
 private:
     PrintCanvas& canvas_;
     const SheetMetrics& m_;
+    const int zeroPixels_;
+    std::string cell_, model_;
+    std::vector<std::size_t> ends_;
 };
 
 // Block widths: each block is as wide as its title or column-head text.
@@ -197,13 +283,20 @@ public:
         p_.Text(x0_ + p_.Cx(xChars), Bottom(row), text, style);
     }
     // A cell that ends before the line at `endChars` (or the block's right edge when it is
-    // negative): a longer text is cut there, keeping `suffix` whole after it.
+    // negative): a longer text is cut there as Fit cuts it.
     void FitCell(int row, double xChars, double endChars, std::string_view text, TextStyle style,
-                 std::string_view suffix = {}) {
+                 std::string_view suffix = {}, std::string_view joint = {}) {
         const int x = x0_ + p_.Cx(xChars);
-        const int end = endChars < 0 ? x0_ + w_ : x0_ + p_.Cx(endChars);
-        const int room = p_.Room(x, end) - (suffix.empty() ? 0 : p_.PixelWidth(suffix, style));
-        p_.Text(x, Bottom(row), p_.Fit(text, style, std::max(room, 0)) + std::string(suffix),
+        const int room = CellRoom(x, endChars);
+        p_.Text(x, Bottom(row), p_.Fit(text, style, room, suffix, joint), style);
+    }
+    // The same for a text of the configuration (Windows-1251) after `prefix`: only as much of
+    // it as the cell can show is converted.
+    void FitModelCell(int row, double xChars, double endChars, std::string_view cp1251,
+                      TextStyle style, std::string_view prefix = {}, std::string_view suffix = {}) {
+        const int x = x0_ + p_.Cx(xChars);
+        const int room = CellRoom(x, endChars);
+        p_.Text(x, Bottom(row), p_.Fit(p_.ModelText(prefix, cp1251, room), style, room, suffix),
                 style);
     }
     void TitleRule() { p_.Line(x0_ + 2, Bottom(1), x0_ + w_ - 2, Bottom(1), 4); }
@@ -221,6 +314,11 @@ public:
 private:
     SheetPainter& p_;
     int x0_, y0_, w_;
+
+    int CellRoom(int x, double endChars) const {
+        const int end = endChars < 0 ? x0_ + w_ : x0_ + p_.Cx(endChars);
+        return std::max(p_.Room(x, end), 0);
+    }
 };
 
 class SheetWriter {
@@ -277,7 +375,7 @@ private:
 
     // A text of the file in double quotes, cut at the sheet's right edge before the closing one.
     static void QuotedCell(Block& b, int row, double xChars, const std::string& cp1251) {
-        b.FitCell(row, xChars, -1, "\"" + Cp1251ToUtf8(cp1251), Bold, "\"");
+        b.FitModelCell(row, xChars, -1, cp1251, Bold, "\"", "\"");
     }
 
     void FileKey(int y0) {
@@ -377,14 +475,18 @@ private:
             const int row = loop + 2;
             b.RuleUnder(row - 1);
             const int type = cfg_.GetShleifType(loop);
-            // A long type name gives way to the delay, which the installer signs for.
+            // A long type name gives way to the delay, which the installer signs for; cut, the
+            // name keeps a blank before it.
             const std::string delay =
-                type == 1 || type == 16 ? "(" + Num(cfg_.GetShleifDelay(loop)) + "сек.)" : "";
+                LoopTypeHasDelay(type) ? "(" + Num(cfg_.GetShleifDelay(loop)) + "сек.)" : "";
             b.FitCell(row, 0.25, 2.5, Num(loop), Regular);
-            b.FitCell(row, 3, 38.5, CaptionName(cfg_.GetShleifTypeName(loop)), Bold, delay);
-            if (type != 14)
-                b.FitCell(row, 41, 46.5, Num(cfg_.GetShleifPart(loop)), Bold);
-            b.FitCell(row, 47, -1, Cp1251ToUtf8(cfg_.GetShleifName(loop)), Bold);
+            b.FitCell(row, 3, 38.5, CaptionName(cfg_.GetShleifTypeName(loop)), Bold, delay, " ");
+            // As the loop table shows it: no partition for an unused or patrol loop, nor for
+            // a loop in none.
+            const int part = cfg_.GetShleifPart(loop);
+            if (LoopTypeKeepsPartition(type) && part > 0)
+                b.FitCell(row, 41, 46.5, Num(part), Bold);
+            b.FitModelCell(row, 47, -1, cfg_.GetShleifName(loop), Bold);
         }
         for (double x : {2.5, 38.5, 46.5})
             b.ColumnLine(x, 1, 18);
@@ -421,13 +523,23 @@ private:
     }
 
     // The key's partitions 1..16; a list read from a file may set higher bits, which name no
-    // partition (the key table leaves them out too).
-    static std::string KeyPartsText(TPartsSet set) {
-        TNumbersSet numbers{};
-        for (int n = 1; n <= kPartCount; ++n)
-            numbers[n] = (set & PartBit(n)) != 0;
-        return NumbersToText(numbers);
+    // partition (the key table leaves them out too). Keys mostly share their partitions with
+    // the key before, so the last text is kept.
+    const std::string& KeyPartsText(TPartsSet set) {
+        set &= PartBit(kPartCount + 1) - PartBit(1);
+        if (!keyPartsKnown_ || set != keyParts_) {
+            TNumbersSet numbers{};
+            for (int n = 1; n <= kPartCount; ++n)
+                numbers[n] = (set & PartBit(n)) != 0;
+            keyPartsText_ = NumbersToText(numbers);
+            keyParts_ = set;
+            keyPartsKnown_ = true;
+        }
+        return keyPartsText_;
     }
+    bool keyPartsKnown_ = false;
+    TPartsSet keyParts_ = 0;
+    std::string keyPartsText_;
 
     // One section per page; returns the bottom of the last section's last row.
     int Keys(int y0) {
@@ -453,13 +565,13 @@ private:
             b.Cell(1, 0.75, kKeysHead, Bold);
             for (int i = 1; i <= rows; ++i, ++key) {
                 const int row = i + 1;
-                char number[16];
-                std::snprintf(number, sizeof number, "%03d", key);
+                const char number[] = {char('0' + key / 100), char('0' + key / 10 % 10),
+                                       char('0' + key % 10)};
                 b.RuleUnder(row - 1);
-                b.FitCell(row, 0.25, 3.5, number, Regular);
-                b.FitCell(row, 4, 14.5, Cp1251ToUtf8(cfg_.GetKeyName(key)), Bold);
+                b.FitCell(row, 0.25, 3.5, std::string_view(number, 3), Regular);
+                b.FitModelCell(row, 4, 14.5, cfg_.GetKeyName(key), Bold);
                 b.FitCell(row, 15, 25.5, UserTypePrintName(cfg_.GetKeyType(key)), Bold);
-                b.FitCell(row, 26, 38.5, Cp1251ToUtf8(cfg_.GetKeyCode(key)), Bold);
+                b.FitModelCell(row, 26, 38.5, cfg_.GetKeyCode(key), Bold);
                 b.FitCell(row, 39, -1, KeyPartsText(cfg_.GetKeyParts(key)), Bold);
             }
             for (double x : {3.5, 14.5, 25.5, 38.5})

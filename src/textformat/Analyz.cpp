@@ -295,7 +295,10 @@ bool Reader::PhraseValue() {
     for (;;) {
         switch (Fetch(lmText)) {
         case lkWord:
-            phrase += ' ';
+            // A word that brings its own blanks gets no further one: a phrase once written
+            // reads back as itself, however often it is opened and saved.
+            if (Text().front() != ' ')
+                phrase += ' ';
             phrase += Text();
             break;
         case lkPoint:

@@ -138,10 +138,14 @@ int UnicodeToCp1251(char32_t code) {
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
     std::string out;
-    out.reserve(cp1251.size() * 2);
+    AppendCp1251AsUtf8(out, cp1251);
+    return out;
+}
+
+void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
+    out.reserve(out.size() + cp1251.size() * 2);
     for (char ch : cp1251)
         AppendUtf8(out, kToUnicode[static_cast<unsigned char>(ch)]);
-    return out;
 }
 
 bool IsUtf8(std::string_view bytes) {

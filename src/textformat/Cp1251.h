@@ -20,6 +20,8 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 int UnicodeToCp1251(char32_t code);
 
 std::string Cp1251ToUtf8(std::string_view cp1251);
+// The same appended to `out`, for a caller that reuses its buffer.
+void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251);
 // Whether the bytes are well-formed UTF-8 (any code point, Windows-1251 or not).
 bool IsUtf8(std::string_view bytes);
 // Refuses (ok == false) malformed UTF-8 and characters outside Windows-1251.

@@ -55,8 +55,10 @@ class TLitPipe {
 public:
     TLitPipe() = default;
 
+    // The old text leaves with `text`: assigning an empty string would keep its buffer, and a
+    // pipe that lives for the whole run would hold the largest file it ever read.
     void SetSource(std::string text) {
-        Source = std::move(text);
+        Source.swap(text);
         Position = Source.empty() ? 0 : 1;
     }
 

@@ -54,7 +54,7 @@ TEST(PanelChanges, FileOnThePanelAgainstTheTextAboutToReplaceIt) {
     const std::string reopened = "Velmora-Config QZT7 soft v. 3. 0\r\n";
     EXPECT_TRUE(PanelFileChanges("Velmora-Config QZT7 soft v.3.0\r\n", reopened).empty());
     EXPECT_EQ(PanelFileChanges("Velmora-Config QZT7 soft v.3.1\r\n", reopened).size(), 1u);
-    EXPECT_EQ(PanelFileChanges("ks1-a.b\r\n", "ks1-a. b\r\n").size(), 1u);
+    EXPECT_EQ(PanelFileChanges("ks1-a. b\r\n", "ks1-a.  b\r\n").size(), 1u);
 
     // The loop's type by its catalogue name and its delay under the table's column title.
     const std::vector<PanelChangeRow> rows = PanelFileChangeRows(panel + "lm3-1.90\n", ours);

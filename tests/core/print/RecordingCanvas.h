@@ -4,6 +4,7 @@
 
 #include "print/PrintCanvas.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ public:
     int failNewPageAt = 0; // the page whose start the device refuses; 0: never
     int page = 1;
     std::vector<DrawOp> ops;
+    std::size_t longestText = 0; // bytes of the longest text measured or drawn
 
     CanvasGeometry Geometry() const override { return geometry; }
     int TextWidth(std::string_view text, TextStyle) override {
+        longestText = std::max(longestText, text.size());
         int chars = 0;
         for (unsigned char c : text)
             chars += (c & 0xC0) != 0x80; // UTF-8: count code points
@@ -37,6 +40,7 @@ public:
     }
     int TextHeight(std::string_view, TextStyle) override { return lineHeight; }
     void DrawText(int x, int bottom, std::string_view text, TextStyle style) override {
+        longestText = std::max(longestText, text.size());
         ops.push_back({DrawOp::Text, page, x, bottom, x, bottom, 0, std::string(text), style});
     }
     void DrawLine(int x1, int y1, int x2, int y2, int penWidth) override {

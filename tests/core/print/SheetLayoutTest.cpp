@@ -547,10 +547,10 @@ TEST(SheetCells, ValuesAsTheSheetShowsThem) {
         {125, ""},
         {135, "Тип сигнала \"на резерве\"    | высокий"},
         {190, "1 | 90 | 3 | 0 | 5 | 90 | 7 | 90 | 9 | 90 | 11 | 90 | 13 | 90 | 15 | 90"},
-        {245, "1 | не используется | 1"},
+        {245, "1 | не используется"},
         {255, "2 | ПАТРУЛЬ | Обход"},
         {265, "3 | охранный с задержкой(90сек.) | 1"},
-        {275, "4 | охранный с фиксированной за(30сек.) | 1"}, // cut at its column line
+        {275, "4 | охранный с фиксированной (30сек.) | 1"}, // cut after a whole word
         {285, "5 | охранный без задержки | 16"},
         {405, "Число повторов тревог: | Все тревоги"},
         {440, "1 | СИРЕНА-1(охрана) | 90 сек. | 1"},
@@ -758,7 +758,7 @@ TEST(SheetColumns, LongTextsAreCutAtTheirColumnLine) {
         {245, "1 | охранный с задержкой(180сек.) | 16 | " + wide(30)},
         {255, "2 | охранный без задержки | 16 | Окно"},
         {265, "3 | охранный без задержки, с контролем | 16 | " + wide(30)},
-        {395, "16 | охранный с фиксированной з(180сек.) | 16 | " + wide(30)},
+        {395, "16 | охранный с фиксированной (180сек.) | 16 | " + wide(30)},
         // A relay time is cut at its column line.
         {440, "1 | СИРЕНА-1(охрана) | 999 сек | 1,3,5,7,9,11,13,15"},
         {450, "2 | ЗАМОК | 1,3,5,7,9,11,13,15"},
@@ -773,6 +773,98 @@ TEST(SheetColumns, LongTextsAreCutAtTheirColumnLine) {
         SCOPED_TRACE(y);
         EXPECT_EQ(TextLine(c, 1, y), expected);
     }
+}
+
+// Cut texts end with a whole word; a first word wider than its cell is cut where the cell ends.
+TEST(SheetColumns, CutsFallBetweenWords) {
+    struct Case {
+        const char* what;
+        const char* name; // loop 1's name: 30 characters to the frame
+        const char* shown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"words",          "Окно кухни и коридор второго этажа",     "Окно кухни и коридор второго"},
+        {"cut on a blank", "Дверь склада номер два и окно1 зал",     "Дверь склада номер два и окно1"},
+        {"one long word",  "Кухнякухнякухнякухнякухнякухняк",        "Кухнякухнякухнякухнякухнякухня"},
+        {"brackets",       "Склад-2 (левый угол), вход (двор)",      "Склад-2 (левый угол), вход"},
+        {"comma",          "Вход-дверь гаража, ворота двора, сарай", "Вход-дверь гаража, ворота"},
+        {"fits as it is",  "Склад",                                  "Склад"},
+    };
+    // clang-format on
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        T_Command_DEVICE cfg;
+        cfg.SetShleifType(1, 2);
+        cfg.SetShleifName(1, Cp(tc.name));
+        RecordingCanvas c = UnitCanvas(3000);
+        ASSERT_EQ(Print(c, cfg).status, SheetStatus::Ok);
+        EXPECT_EQ(TextLine(c, 1, 245), std::string("1 | охранный без задержки | 1 | ") + tc.shown);
+    }
+    // A quoted text keeps its closing quote after the last whole word.
+    T_Command_DEVICE cfg;
+    cfg.SetFileKey(1, Cp("Ключ склада номер два на втором этаже у северного входа в здание"));
+    RecordingCanvas c = UnitCanvas(3000);
+    ASSERT_EQ(Print(c, cfg).status, SheetStatus::Ok);
+    EXPECT_EQ(TextLine(c, 1, 20),
+              "Ключ шифрования файла : | \"Ключ склада номер два на втором этаже у северного\"");
+}
+
+// The partition column shows what the loop table shows: nothing for an unused or patrol loop,
+// nor for a loop in no partition.
+TEST(SheetCells, LoopPartitionAsTheTableShowsIt) {
+    struct Case {
+        std::int32_t type;
+        int part;
+        const char* line;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {7,  5, "1 | не используется"},
+        {7,  0, "1 | не используется"},
+        {14, 5, "1 | ПАТРУЛЬ"},
+        {2,  0, "1 | охранный без задержки"},
+        {2,  5, "1 | охранный без задержки | 5"},
+    };
+    // clang-format on
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(std::to_string(tc.type) + " in " + std::to_string(tc.part));
+        T_Command_DEVICE cfg;
+        cfg.SetShleifType(1, tc.type);
+        cfg.SetShleifPart(1, tc.part);
+        RecordingCanvas c = UnitCanvas(3000);
+        ASSERT_EQ(Print(c, cfg).status, SheetStatus::Ok);
+        EXPECT_EQ(TextLine(c, 1, 245), tc.line);
+    }
+}
+
+// A file may hold texts of many megabytes; the sheet measures and draws no more of them than a
+// cell can show, and shows what it shows of a text of ordinary length.
+TEST(SheetColumns, HugeTextsAreCutBeforeTheyAreMeasured) {
+    std::string huge;
+    while (huge.size() < (std::size_t(4) << 20))
+        huge += Cp("Слово ");
+    auto fill = [](const std::string& text) {
+        T_Command_DEVICE cfg;
+        cfg.SetFileKey(1, text);
+        cfg.SetPasswordCommand(text);
+        for (int loop = 1; loop <= kLoopCount; ++loop)
+            cfg.SetShleifName(loop, text);
+        for (int key = 1; key <= kKeyCount; key += 50) {
+            cfg.SetKeyName(key, text);
+            cfg.SetKeyCode(key, std::string(text.size(), 'F'));
+        }
+        return cfg;
+    };
+    RecordingCanvas big = UnitCanvas(3000);
+    ASSERT_EQ(Print(big, fill(huge)).status, SheetStatus::Ok);
+    EXPECT_LT(big.longestText, 4096u);
+
+    RecordingCanvas ordinary = UnitCanvas(3000);
+    ASSERT_EQ(Print(ordinary, fill(huge.substr(0, 600))).status, SheetStatus::Ok);
+    ASSERT_EQ(big.ops.size(), ordinary.ops.size());
+    for (std::size_t i = 0; i < big.ops.size(); ++i)
+        EXPECT_EQ(big.ops[i].text, ordinary.ops[i].text) << "text " << i;
 }
 
 } // namespace

@@ -276,6 +276,20 @@ TEST(RulesTest, CodeDoubleFindsTheLowestOtherHolder) {
                             std::pair(kRuleKeyCodeDouble, 250)));
 }
 
+TEST(RulesTest, CodeDoubleReportsEveryHolderOfEachSharedCode) {
+    T_Command_DEVICE cfg = CleanConfig();
+    cfg.SetKeyCode(1, "0000000000A1");
+    cfg.SetKeyCode(2, "0000000000B2");
+    cfg.SetKeyCode(3, "0000000000A0"); // a neighbour of both in sorted order, shared by none
+    cfg.SetKeyCode(4, "0000000000B2");
+    cfg.SetKeyCode(5, "0000000000A1");
+    cfg.SetKeyCode(6, "0000000000B2");
+    EXPECT_THAT(Listed(cfg),
+                ElementsAre(std::pair(kRuleKeyCodeDouble, 1), std::pair(kRuleKeyCodeDouble, 2),
+                            std::pair(kRuleKeyCodeDouble, 4), std::pair(kRuleKeyCodeDouble, 5),
+                            std::pair(kRuleKeyCodeDouble, 6)));
+}
+
 TEST(RulesTest, ViolationTextsCarryTheLimits) {
     struct Case {
         int rule;

@@ -178,5 +178,41 @@ TEST(Writer, WriteReadWriteExceptions) {
     }
 }
 
+// Phrases (the version line, the file keys) change on their first read, where points gain a
+// blank after them, and never again: opening and saving a file over and over keeps its text.
+TEST(Writer, PhrasesAreKeptAfterTheFirstSave) {
+    struct Case {
+        const char* what;
+        std::string line; // as the file has it
+        std::size_t lineNo;
+        const char* firstRound;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"version line",             "Velmora-Config QZT7 soft v.3.0", 1, "Velmora-Config QZT7 soft v. 3. 0"},
+        {"version, blanks kept",     "Velmora-Config v. 3.   0 .",     1, "Velmora-Config v. 3.   0 ."},
+        {"file key 1, points",       "ks1-Key.2 .x  y..z",             4, "ks1-Key. 2 . x  y.. z"},
+        {"file key 2, no dash",      "ks2 a  b.c",                     3, "ks2-a b. c"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.line + "\r\nst-5\r\n";
+        std::vector<std::string> first;
+        for (int round = 1; round <= 8; ++round) {
+            const T_Command_DEVICE config = Load(text);
+            text = ConfigTextBytes(config);
+            const std::vector<std::string> lines = Lines(config);
+            if (round == 1) {
+                first = lines;
+                ASSERT_EQ(Unpadded(lines.at(c.lineNo - 1)), c.firstRound);
+            }
+            // The version line and both file keys.
+            for (std::size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(lines[i], first[i]) << "round " << round << ", line " << i + 1;
+        }
+    }
+}
+
 } // namespace
 } // namespace zanor
