@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace zanorcfg {
@@ -16,9 +17,10 @@ namespace {
 // The file's bytes (only the head of an encrypted one), or nullopt after complaining.
 std::optional<std::string> ReadInputFile(const std::string& path, bool encrypted) {
     std::string bytes;
+    const std::filesystem::path name = zanor::platform::PathFromUtf8(path);
     const zanor::FileReadResult r = encrypted
-                                        ? zanor::ReadFileHead(path, zanor::kCryptoFileLimit, bytes)
-                                        : zanor::ReadConfigFile(path, bytes);
+                                        ? zanor::ReadFileHead(name, zanor::kCryptoFileLimit, bytes)
+                                        : zanor::ReadConfigFile(name, bytes);
     const std::string file = "\"" + path + "\"";
     switch (r.status) {
     case zanor::FileReadStatus::Ok:

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <system_error>
 
 namespace zanor {
 
@@ -78,14 +77,17 @@ FileListAlias ReadCryptoFileAlias(const std::filesystem::path& path) {
     // Exactly the header's bytes, no stream buffer's worth; a file that cannot be read, or is
     // no regular file, shows as one without a header.
     std::string bytes;
-    if (!ReadFileHead(path.string(), kFileListHeaderBytes, bytes).Ok())
+    if (!ReadFileHead(path, kFileListHeaderBytes, bytes).Ok())
         bytes.clear();
     return AliasFromCryptoHeader(bytes);
 }
 
-void TestFileListRow(const std::filesystem::path& folder, FileListRow& row) {
+namespace {
+
+// A text file's columns are empty; an encrypted file's come from `readAlias`.
+template <typename ReadAlias> void FillTestedRow(FileListRow& row, ReadAlias readAlias) {
     if (row.kind == ConfigFileKind::Encrypted) {
-        FileListAlias found = ReadCryptoFileAlias(folder / row.name);
+        FileListAlias found = readAlias();
         row.alias = std::move(found.alias);
         row.identifier = std::move(found.identifier);
     } else {
@@ -93,6 +95,22 @@ void TestFileListRow(const std::filesystem::path& folder, FileListRow& row) {
         row.identifier.clear();
     }
     row.tested = true;
+}
+
+} // namespace
+
+void TestFileListRow(const std::filesystem::path& folder, FileListRow& row) {
+    FillTestedRow(row,
+                  [&] { return ReadCryptoFileAlias(folder / platform::PathFromUtf8(row.name)); });
+}
+
+void TestFileListRow(const platform::OpenFolder& folder, FileListRow& row) {
+    FillTestedRow(row, [&] {
+        std::string bytes;
+        if (!folder.ReadHead(row.name, kFileListHeaderBytes, bytes).Ok())
+            bytes.clear();
+        return AliasFromCryptoHeader(bytes);
+    });
 }
 
 int CompareListText(std::string_view a, std::string_view b) {
@@ -141,40 +159,36 @@ bool HasExtensionNoCase(std::string_view name, std::string_view extension) {
 }
 
 ConfigFolderListing ListConfigFolder(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    ConfigFolderListing listing;
-    std::error_code ec;
-    const fs::file_status status = fs::status(folder, ec);
-    if (!fs::exists(status)) {
-        listing.status = ec && ec != std::errc::no_such_file_or_directory
-                             ? FolderListStatus::Unreadable
-                             : FolderListStatus::Missing;
-        return listing;
-    }
-    if (!fs::is_directory(status)) {
-        listing.status = FolderListStatus::NotAFolder;
-        return listing;
-    }
+    platform::OpenFolder open(folder);
+    return ListConfigFolder(open);
+}
 
+ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder) {
+    ConfigFolderListing listing;
     std::vector<std::string> texts;
     std::vector<std::string> encrypted;
-    fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
-        std::string name = it->path().filename().string();
-        if (HasExtensionNoCase(name, ".ini"))
-            texts.push_back(std::move(name));
-        else if (IsEncryptedFileName(name))
-            encrypted.push_back(std::move(name));
-    }
-    if (ec) {
+    auto wanted = [](std::string_view name) {
+        return HasExtensionNoCase(name, ".ini") || IsEncryptedFileName(name);
+    };
+    auto take = [&](std::string&& name) {
+        (IsEncryptedFileName(name) ? encrypted : texts).push_back(std::move(name));
+    };
+    switch (folder.ForEachRegularFile(wanted, take)) {
+    case platform::FolderStatus::Ok:
+        break;
+    case platform::FolderStatus::Missing:
+        listing.status = FolderListStatus::Missing;
+        return listing;
+    case platform::FolderStatus::NotAFolder:
+        listing.status = FolderListStatus::NotAFolder;
+        return listing;
+    case platform::FolderStatus::Unreadable:
         listing.status = FolderListStatus::Unreadable;
         return listing;
     }
     std::sort(texts.begin(), texts.end());
     std::sort(encrypted.begin(), encrypted.end());
+    listing.rows.reserve(texts.size() + encrypted.size());
     auto add = [&listing](ConfigFileKind kind, std::vector<std::string>& names) {
         for (std::string& name : names) {
             FileListRow row;

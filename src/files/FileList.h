@@ -2,6 +2,8 @@
 // The list of a folder's configuration files: which files it holds, the alias and identifier
 // that an encrypted file carries in plain text, and the comparison the list sorts with.
 
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -52,6 +54,8 @@ FileListAlias ReadCryptoFileAlias(const std::filesystem::path& path);
 // Fills the row's alias and identifier and marks it tested: an encrypted file's from its
 // header, a text file's empty.
 void TestFileListRow(const std::filesystem::path& folder, FileListRow& row);
+// The same through a folder held open, for many rows of one folder.
+void TestFileListRow(const platform::OpenFolder& folder, FileListRow& row);
 
 // The list's text order: Windows-1251 upper case (Latin and Cyrillic), then unsigned bytes, a
 // prefix first. Negative, 0 or positive.
@@ -78,5 +82,7 @@ struct [[nodiscard]] ConfigFolderListing {
 // The regular files (links followed) named "*.ini", then those named "*.cry", each kind in
 // byte order of name.
 ConfigFolderListing ListConfigFolder(const std::filesystem::path& folder);
+// The same of a folder held open, whose rows can then be tested through it.
+ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder);
 
 } // namespace zanor

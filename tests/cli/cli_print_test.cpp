@@ -36,6 +36,8 @@ void ExpectOneLineMessage(const CliResult& r) {
 }
 
 TEST(CliPrint, RealisticConfigurationGivesTheWholeSheet) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     if (!HavePoppler())
         GTEST_SKIP() << "poppler-utils not installed";
     TempDir dir;
@@ -84,6 +86,8 @@ TEST(CliPrint, RealisticConfigurationGivesTheWholeSheet) {
 }
 
 TEST(CliPrint, FailuresLeaveNoFileBehind) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     TempDir dir;
     const std::string pdf = (dir.path() / "sheet.pdf").string();
     const std::string kept = dir.Write("kept.pdf", "earlier sheet");
@@ -116,6 +120,19 @@ TEST(CliPrint, FailuresLeaveNoFileBehind) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(CliPrint, WindowsBuildSaysThatItCannotPrint) {
+    if (!clitest::TestingWindowsTool())
+        GTEST_SKIP() << "the Linux build prints";
+    TempDir dir;
+    const std::string pdf = (dir.path() / "sheet.pdf").string();
+    const CliResult r = RunZanorcfg({"print", kRealistic, "--pdf", pdf});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    ExpectOneLineMessage(r);
+    EXPECT_THAT(r.err, HasSubstr("not yet available on Windows"));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 } // namespace

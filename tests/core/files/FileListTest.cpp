@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace zanor {
 namespace {
@@ -141,6 +143,10 @@ std::vector<std::string> Names(const ConfigFolderListing& listing, ConfigFileKin
 }
 
 TEST(FolderListTest, TextFilesThenEncryptedEachInByteOrder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights Windows does not give by default; the listing "
+                    "there is covered by the platform tests and the tool's list tests";
+#endif
     clitest::TempDir dir;
     for (const char* name :
          {"b.ini", "A.INI", "c.Ini", "x.cry", "Y.CRY", "notes.txt", "ini", "config.ini.bak"})
@@ -198,6 +204,9 @@ std::uint64_t BytesReadSoFar() {
 }
 
 TEST(FolderListTest, TestingAnEncryptedRowReadsOnlyItsHeader) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the read counter is Linux's (/proc/self/io)";
+#endif
     clitest::TempDir dir;
     CryptoFileContent c;
     c.alias = "Office 12 ";
@@ -226,6 +235,8 @@ TEST(FolderListTest, MissingFolderAndOtherPaths) {
     EXPECT_EQ(ListConfigFolder(file).status, FolderListStatus::NotAFolder);
     EXPECT_TRUE(ListConfigFolder(dir.path() / "nothing").rows.empty());
 
+    // Windows has no permission bits.
+#ifndef _WIN32
     if (geteuid() != 0) { // permissions do not bind the superuser
         const auto locked = dir.path() / "locked";
         std::filesystem::create_directory(locked);
@@ -233,6 +244,7 @@ TEST(FolderListTest, MissingFolderAndOtherPaths) {
         EXPECT_EQ(ListConfigFolder(locked).status, FolderListStatus::Unreadable);
         std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     }
+#endif
 }
 
 } // namespace
