@@ -32,11 +32,17 @@ int RunList(const Options& opt) {
     }
 
     std::string out;
+    out.reserve(listing.rows.size() * 64);
     for (zanor::FileListRow& row : listing.rows) {
         zanor::TestFileListRow(open, row);
-        out += row.kind == zanor::ConfigFileKind::Encrypted ? "encrypted" : "text";
-        out += '\t' + zanor::PrintableUtf8(zanor::Cp1251ToUtf8(row.alias)) + '\t' + row.identifier +
-               '\t' + zanor::PrintableUtf8(row.name) + '\n';
+        // Appended piece by piece: tens of thousands of rows make no temporary lines.
+        out += row.kind == zanor::ConfigFileKind::Encrypted ? "encrypted\t" : "text\t";
+        out += zanor::PrintableUtf8(zanor::Cp1251ToUtf8(row.alias));
+        out += '\t';
+        out += row.identifier;
+        out += '\t';
+        out += zanor::PrintableUtf8(row.name);
+        out += '\n';
     }
     return WriteToStdout(out);
 }
