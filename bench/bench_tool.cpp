@@ -2,8 +2,11 @@
 //   read  FILE           beside the same load and write built from the core alone (target 1.3x)
 //   print FILE --pdf OUT beside a bare Qt program writing the same text to a PDF (target 1.1x)
 //   users FILE, users-import FILE CSV --out OUT  each beside read FILE (target 2x)
+//   list FOLDER          of 10,000 and 50,000 encrypted files beside a C floor (readdir,
+//                        openat on the folder, read of 100 bytes; target 1.4x)
 // The configuration has every loop and every one of the 250 keys named and coded.
 #include "BenchSupport.h"
+#include "crypto/CryptoFile.h"
 #include "editor/UsersCsv.h"
 #include "model/DeviceConfig.h"
 #include "textformat/Analyz.h"
@@ -33,6 +36,7 @@ struct Pair {
 
 Pair ReadPair{"read", 1.3, {}, {}};
 Pair PrintPair{"print", 1.1, {}, {}};
+Pair ListPairs[] = {{"list 10000", 1.4, {}, {}}, {"list 50000", 1.4, {}, {}}};
 
 const std::filesystem::path& Folder() {
     static const std::filesystem::path dir =
@@ -139,6 +143,32 @@ BENCHMARK(BM_UsersImportSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime(
 #endif
 // ---- end of the users list --------------------------------------------------------------------
 
+#if defined(ZANORCFG_PATH) && defined(LIST_FLOOR_PATH)
+// A folder of `count` encrypted files with their header and some of the body, made once.
+std::string WriteListFolder(int count) {
+    const std::filesystem::path folder = Folder() / ("list" + std::to_string(count));
+    if (!std::filesystem::exists(folder)) {
+        std::filesystem::create_directories(folder);
+        const std::string header = zanor::Utf8ToCp1251Lossy(
+            std::string(zanor::kCryptoDeviceType) + "\r\nObject 1  0123456789AB");
+        const std::string bytes = header + std::string(300 - header.size(), '\x5A');
+        for (int i = 0; i < count; ++i)
+            std::ofstream(folder / ("config" + std::to_string(i) + ".cry"), std::ios::binary)
+                << bytes;
+    }
+    return folder.string();
+}
+
+void BM_ListSideBySide(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string folder = WriteListFolder(count);
+    SideBySide(state, ListPairs[count == 10000 ? 0 : 1], {ZANORCFG_PATH, "list", folder},
+               {LIST_FLOOR_PATH, folder});
+}
+
+BENCHMARK(BM_ListSideBySide)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
 void Report(const Pair& pair) {
     if (pair.tool.seconds.empty() || pair.floor.seconds.empty())
         return;
@@ -161,6 +191,8 @@ int main(int argc, char** argv) {
     Report(PrintPair);
     Report(UsersPair);
     Report(UsersImportPair);
+    for (const Pair& pair : ListPairs)
+        Report(pair);
     std::error_code ignored;
     std::filesystem::remove_all(Folder(), ignored);
     return 0;

@@ -16,7 +16,9 @@ int RunList(const Options& opt) {
         return kExitUsage;
     }
     const std::string& folder = opt.args[0];
-    zanor::ConfigFolderListing listing = zanor::ListConfigFolder(folder);
+    // Held open: each file is then read relative to the folder.
+    zanor::platform::OpenFolder open(zanor::platform::PathFromUtf8(folder));
+    zanor::ConfigFolderListing listing = zanor::ListConfigFolder(open);
     switch (listing.status) {
     case zanor::FolderListStatus::Ok:
     case zanor::FolderListStatus::Missing: // like the window's list: simply no files
@@ -30,11 +32,17 @@ int RunList(const Options& opt) {
     }
 
     std::string out;
+    out.reserve(listing.rows.size() * 64);
     for (zanor::FileListRow& row : listing.rows) {
-        zanor::TestFileListRow(folder, row);
-        out += row.kind == zanor::ConfigFileKind::Encrypted ? "encrypted" : "text";
-        out += '\t' + zanor::PrintableUtf8(zanor::Cp1251ToUtf8(row.alias)) + '\t' + row.identifier +
-               '\t' + zanor::PrintableUtf8(row.name) + '\n';
+        zanor::TestFileListRow(open, row);
+        // Appended piece by piece: tens of thousands of rows make no temporary lines.
+        out += row.kind == zanor::ConfigFileKind::Encrypted ? "encrypted\t" : "text\t";
+        out += zanor::PrintableUtf8(zanor::Cp1251ToUtf8(row.alias));
+        out += '\t';
+        out += row.identifier;
+        out += '\t';
+        out += zanor::PrintableUtf8(row.name);
+        out += '\n';
     }
     return WriteToStdout(out);
 }

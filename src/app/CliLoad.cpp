@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace zanorcfg {
@@ -42,9 +43,10 @@ void ComplainAboutRead(const zanor::FileReadResult& r, const std::string& path,
 // The file's bytes (only the head of an encrypted one), or nullopt after complaining.
 std::optional<std::string> ReadInputFile(const std::string& path, bool encrypted) {
     std::string bytes;
+    const std::filesystem::path name = zanor::platform::PathFromUtf8(path);
     const zanor::FileReadResult r = encrypted
-                                        ? zanor::ReadFileHead(path, zanor::kCryptoFileLimit, bytes)
-                                        : zanor::ReadConfigFile(path, bytes);
+                                        ? zanor::ReadFileHead(name, zanor::kCryptoFileLimit, bytes)
+                                        : zanor::ReadConfigFile(name, bytes);
     if (r.Ok())
         return bytes;
     ComplainAboutRead(r, path, "configuration");

@@ -2,9 +2,10 @@
 
 #include "app/ZanorCfg.h"
 #include "files/SafeFile.h"
+#include "platform/FileSystem.h"
 
-#include <cstdlib>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 namespace zanorcfg {
 namespace {
@@ -14,12 +15,12 @@ std::string Quoted(const std::string& path) {
 }
 
 // Complains about an existing `output` that must not be replaced; kExitOk when it may be.
-int RefuseNonRegular(const std::string& output, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) {
+int RefuseNonRegular(const std::string& output, const std::filesystem::file_status& st) {
+    if (std::filesystem::is_directory(st)) {
         Complain("cannot write " + Quoted(output) + ": it is a folder; give a file name");
         return kExitCannotOpen;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!std::filesystem::is_regular_file(st)) {
         Complain(Quoted(output) +
                  " is not a regular file (a device, FIFO or socket) and is not replaced; "
                  "give the name of a new or a regular file");
@@ -31,11 +32,14 @@ int RefuseNonRegular(const std::string& output, const struct stat& st) {
 } // namespace
 
 int CheckOutputFile(const std::string& output, const std::string& input) {
-    struct stat out {};
-    if (::stat(output.c_str(), &out) != 0)
+    namespace platform = zanor::platform;
+    const std::filesystem::path outPath = platform::PathFromUtf8(output);
+    std::error_code ec;
+    const std::filesystem::file_status out = std::filesystem::status(outPath, ec);
+    const std::optional<platform::FileIdentity> outId = platform::IdentifyFile(outPath);
+    if (ec || !std::filesystem::exists(out) || !outId)
         return kExitOk; // a new file (or an unreachable one, which the write will report)
-    struct stat in {};
-    if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+    if (platform::IdentifyFile(platform::PathFromUtf8(input)) == outId) {
         Complain("the output " + Quoted(output) +
                  " is the input file; give the output another name");
         return kExitUsage;
@@ -45,13 +49,16 @@ int CheckOutputFile(const std::string& output, const std::string& input) {
 
 int WriteOutputFile(const std::string& output, std::string_view bytes) {
     // Through a symbolic link the file it names is replaced, not the link.
+    namespace platform = zanor::platform;
     std::string target = output;
-    if (char* real = ::realpath(output.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    std::error_code ec;
+    const std::filesystem::path real =
+        std::filesystem::canonical(platform::PathFromUtf8(output), ec);
+    if (!ec)
+        target = platform::PathToUtf8(real);
+    const std::filesystem::file_status st =
+        std::filesystem::status(platform::PathFromUtf8(target), ec);
+    if (!ec && std::filesystem::exists(st)) {
         if (const int rc = RefuseNonRegular(output, st); rc != kExitOk)
             return rc;
     }

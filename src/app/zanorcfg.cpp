@@ -3,18 +3,18 @@
 
 #include "app/CliLoad.h"
 #include "editor/TestLit.h"
+#include "platform/Console.h"
 #include "textformat/Cp1251.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 namespace zanorcfg {
 
 void Complain(const std::string& utf8Message) {
-    const std::string line = "zanorcfg: " + zanor::PrintableUtf8(utf8Message) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    zanor::platform::WriteToStderr("zanorcfg: " + zanor::PrintableUtf8(utf8Message) + "\n");
 }
 
 namespace {
@@ -58,6 +58,17 @@ constexpr const char* kUsage =
     "found differences; 11 signature mismatch; 12 body size not a positive multiple of 8;\n"
     "13 empty key; 14 checksum mismatch (wrong key or damaged file).\n";
 
+#ifdef _WIN32
+// The PDF back end is a Qt program, and there is no Qt build for Windows yet.
+int RunPrintHere(const Options&) {
+    Complain("print needs the PDF back end, which is built with Qt and not yet available on "
+             "Windows; print on Linux or from the configurator");
+    return kExitCannotOpen;
+}
+#else
+constexpr auto RunPrintHere = RunPrint;
+#endif
+
 struct Subcommand {
     std::string_view name;
     int (*run)(const Options&);
@@ -66,7 +77,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"read", RunRead},   {"default", RunDefault},
     {"check", RunCheck}, {"list", RunList},
-    {"print", RunPrint}, {"diff", RunDiff},
+    {"print", RunPrintHere}, {"diff", RunDiff},
     {"users", RunUsers}, {"users-import", RunUsersImport},
 };
 
@@ -147,7 +158,10 @@ int Run(int argc, char** argv) {
 } // namespace
 } // namespace zanorcfg
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
+    zanor::platform::SetStdoutBinary();
     try {
         return zanorcfg::Run(argc, argv);
     } catch (const std::bad_alloc&) {
@@ -155,3 +169,21 @@ int main(int argc, char** argv) {
         return zanorcfg::kExitCannotOpen;
     }
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The arguments arrive as UTF-16 and are taken as UTF-8, like on Linux.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args = zanor::platform::ArgumentsAsUtf8(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& a : args)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    return Main(argc, pointers.data());
+}
+#else
+int main(int argc, char** argv) {
+    return Main(argc, argv);
+}
+#endif

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <system_error>
 
 namespace zanor {
 
@@ -76,7 +75,7 @@ FileListAlias AliasFromCryptoHeader(std::string_view firstBytes) {
 
 namespace {
 
-FileReadResult ReadCryptoAlias(const std::string& path, FileListAlias& out) {
+FileReadResult ReadCryptoAlias(const std::filesystem::path& path, FileListAlias& out) {
     // Exactly the header's bytes, no stream buffer's worth; a file that cannot be read, or is
     // no regular file, shows as one without a header.
     std::string bytes;
@@ -91,13 +90,13 @@ FileReadResult ReadCryptoAlias(const std::string& path, FileListAlias& out) {
 
 FileListAlias ReadCryptoFileAlias(const std::filesystem::path& path) {
     FileListAlias out;
-    (void)ReadCryptoAlias(path.string(), out);
+    (void)ReadCryptoAlias(path, out);
     return out;
 }
 
 FileReadResult ReadFileListRow(const std::filesystem::path& folder, FileListRow& row,
                                std::string* configText) {
-    const std::string path = (folder / row.name).string();
+    const std::filesystem::path path = folder / platform::PathFromUtf8(row.name);
     if (configText)
         configText->clear();
     FileReadResult read;
@@ -125,6 +124,22 @@ FileReadResult ReadFileListRow(const std::filesystem::path& folder, FileListRow&
 
 void TestFileListRow(const std::filesystem::path& folder, FileListRow& row) {
     (void)ReadFileListRow(folder, row);
+}
+
+void TestFileListRow(const platform::OpenFolder& folder, FileListRow& row) {
+    // The tool's listing: the folder is held open, so each header is read relative to it.
+    if (row.kind == ConfigFileKind::Encrypted) {
+        std::string bytes;
+        if (!folder.ReadHead(row.name, kFileListHeaderBytes, bytes).Ok())
+            bytes.clear();
+        FileListAlias found = AliasFromCryptoHeader(bytes);
+        row.alias = std::move(found.alias);
+        row.identifier = std::move(found.identifier);
+    } else {
+        row.alias.clear();
+        row.identifier.clear();
+    }
+    row.tested = true;
 }
 
 int CompareListText(std::string_view a, std::string_view b) {
@@ -173,40 +188,36 @@ bool HasExtensionNoCase(std::string_view name, std::string_view extension) {
 }
 
 ConfigFolderListing ListConfigFolder(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    ConfigFolderListing listing;
-    std::error_code ec;
-    const fs::file_status status = fs::status(folder, ec);
-    if (!fs::exists(status)) {
-        listing.status = ec && ec != std::errc::no_such_file_or_directory
-                             ? FolderListStatus::Unreadable
-                             : FolderListStatus::Missing;
-        return listing;
-    }
-    if (!fs::is_directory(status)) {
-        listing.status = FolderListStatus::NotAFolder;
-        return listing;
-    }
+    platform::OpenFolder open(folder);
+    return ListConfigFolder(open);
+}
 
+ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder) {
+    ConfigFolderListing listing;
     std::vector<std::string> texts;
     std::vector<std::string> encrypted;
-    fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
-        std::string name = it->path().filename().string();
-        if (HasExtensionNoCase(name, ".ini"))
-            texts.push_back(std::move(name));
-        else if (IsEncryptedFileName(name))
-            encrypted.push_back(std::move(name));
-    }
-    if (ec) {
+    auto wanted = [](std::string_view name) {
+        return HasExtensionNoCase(name, ".ini") || IsEncryptedFileName(name);
+    };
+    auto take = [&](std::string&& name) {
+        (IsEncryptedFileName(name) ? encrypted : texts).push_back(std::move(name));
+    };
+    switch (folder.ForEachRegularFile(wanted, take)) {
+    case platform::FolderStatus::Ok:
+        break;
+    case platform::FolderStatus::Missing:
+        listing.status = FolderListStatus::Missing;
+        return listing;
+    case platform::FolderStatus::NotAFolder:
+        listing.status = FolderListStatus::NotAFolder;
+        return listing;
+    case platform::FolderStatus::Unreadable:
         listing.status = FolderListStatus::Unreadable;
         return listing;
     }
     std::sort(texts.begin(), texts.end());
     std::sort(encrypted.begin(), encrypted.end());
+    listing.rows.reserve(texts.size() + encrypted.size());
     auto add = [&listing](ConfigFileKind kind, std::vector<std::string>& names) {
         for (std::string& name : names) {
             FileListRow row;

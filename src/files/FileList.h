@@ -2,6 +2,7 @@
 // The list of a folder's configuration files: which files it holds, the alias and identifier
 // that an encrypted file carries in plain text, and the comparison the list sorts with.
 
+#include "platform/FileSystem.h"
 #include "textformat/ConfigLoad.h"
 
 #include <cstddef>
@@ -66,6 +67,8 @@ FileReadResult ReadFileListRow(const std::filesystem::path& folder, FileListRow&
 
 // ReadFileListRow without the configuration text, for callers that only show the row.
 void TestFileListRow(const std::filesystem::path& folder, FileListRow& row);
+// The same through a folder held open, for many rows of one folder.
+void TestFileListRow(const platform::OpenFolder& folder, FileListRow& row);
 
 // The list's text order: Windows-1251 upper case (Latin and Cyrillic), then unsigned bytes, a
 // prefix first. Negative, 0 or positive.
@@ -92,5 +95,7 @@ struct [[nodiscard]] ConfigFolderListing {
 // The regular files (links followed) named "*.ini", then those named "*.cry", each kind in
 // byte order of name.
 ConfigFolderListing ListConfigFolder(const std::filesystem::path& folder);
+// The same of a folder held open, whose rows can then be tested through it.
+ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder);
 
 } // namespace zanor

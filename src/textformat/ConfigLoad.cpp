@@ -2,136 +2,31 @@
 
 #include "textformat/Analyz.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <new>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zanor {
-namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-FileReadResult CannotOpen(int error) { return {FileReadStatus::CannotOpen, error}; }
-
-FileReadResult CheckStat(const struct stat& st, std::uint64_t sizeLimit) {
-    if (S_ISDIR(st.st_mode))
-        return CannotOpen(EISDIR);
-    if (!S_ISREG(st.st_mode))
-        return {FileReadStatus::NotRegularFile, 0};
-    if (std::uint64_t(st.st_size) > sizeLimit)
-        return {FileReadStatus::TooLarge, 0};
-    return {};
+FileReadResult CheckConfigFile(const std::filesystem::path& path) {
+    return platform::CheckRegularFile(path, kConfigFileLimit);
 }
 
-// Reads up to `want` bytes at `dst`; the count read, or -1 with errno set.
-ssize_t ReadFully(int fd, char* dst, std::size_t want) {
-    std::size_t done = 0;
-    while (done < want) {
-        const ssize_t n = ::read(fd, dst + done, want - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += std::size_t(n);
-    }
-    return ssize_t(done);
+FileReadResult ReadConfigFile(const std::filesystem::path& path, std::string& bytes) {
+    return platform::ReadRegularFile(path, kConfigFileLimit, bytes);
 }
 
-// The whole file when `whole` (refused over kConfigFileLimit), else its first `headCount` bytes.
-FileReadResult ReadOpenFile(int fd, bool whole, std::size_t headCount, std::string& bytes) {
-    bytes.clear();
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return CannotOpen(errno);
-    if (const FileReadResult r = CheckStat(st, whole ? kConfigFileLimit : UINT64_MAX); !r.Ok())
-        return r;
-    try {
-        // One byte more than the file's size shows a file that grew meanwhile.
-        bytes.resize(whole ? std::size_t(st.st_size) + 1 : headCount);
-        std::size_t total = 0;
-        for (;;) {
-            const ssize_t n = ReadFully(fd, bytes.data() + total, bytes.size() - total);
-            if (n < 0) {
-                const int error = errno;
-                bytes = std::string();
-                return CannotOpen(error);
-            }
-            total += std::size_t(n);
-            if (total < bytes.size() || !whole)
-                break;
-            if (total > kConfigFileLimit) {
-                bytes = std::string();
-                return {FileReadStatus::TooLarge, 0};
-            }
-            bytes.resize(std::min(total * 2, std::size_t(kConfigFileLimit) + 1));
-        }
-        bytes.resize(total);
-    } catch (const std::bad_alloc&) {
-        bytes = std::string();
-        return {FileReadStatus::OutOfMemory, 0};
-    }
-    return {};
-}
-
-// Non-blocking, so that opening a FIFO returns at once and fstat can refuse it.
-constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-FileReadResult ReadRegularFile(const std::string& path, bool whole, std::size_t headCount,
-                               std::string& bytes) {
-    bytes.clear();
-    const FileDescriptor fd(::open(path.c_str(), kReadFlags));
-    if (fd.get() < 0)
-        return CannotOpen(errno);
-    return ReadOpenFile(fd.get(), whole, headCount, bytes);
-}
-
-} // namespace
-
-FileReadResult CheckConfigFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return CannotOpen(errno);
-    return CheckStat(st, kConfigFileLimit);
-}
-
-FileReadResult ReadConfigFile(const std::string& path, std::string& bytes) {
-    return ReadRegularFile(path, true, 0, bytes);
-}
-
+#ifndef _WIN32
 FileReadResult ReadConfigFileAt(int folderFd, const std::string& name, std::string& bytes) {
-    bytes.clear();
-    const FileDescriptor fd(::openat(folderFd, name.c_str(), kReadFlags | O_NOFOLLOW));
-    if (fd.get() < 0)
-        return CannotOpen(errno);
-    return ReadOpenFile(fd.get(), true, 0, bytes);
+    return platform::ReadRegularFileAt(folderFd, name, kConfigFileLimit, bytes);
 }
 
 FileReadResult ReadConfigFileFrom(int fd, std::string& bytes) {
-    return ReadOpenFile(fd, true, 0, bytes);
+    return platform::ReadRegularFileFrom(fd, kConfigFileLimit, bytes);
 }
+#endif
 
-FileReadResult ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {
-    return ReadRegularFile(path, false, count, bytes);
+FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count,
+                            std::string& bytes) {
+    return platform::ReadRegularFileHead(path, count, bytes);
 }
 
 std::string PlainFileToConfigText(std::string_view fileBytes) {

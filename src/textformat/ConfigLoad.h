@@ -3,10 +3,12 @@
 // CR LF line ends, then the target is reset, read and given its file keys.
 
 #include "model/DeviceConfig.h"
+#include "platform/FileSystem.h"
 #include "textformat/Lexems.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,28 +19,15 @@ namespace zanor {
 // read, so a huge or sparse file cannot exhaust memory.
 inline constexpr std::uint64_t kConfigFileLimit = std::uint64_t(64) << 20;
 
-enum class FileReadStatus {
-    Ok,
-    CannotOpen,     // missing, unreadable, a folder, or a read error; `error` holds errno
-    NotRegularFile, // FIFO, device, socket: reading could block or never end
-    TooLarge,       // a regular file over kConfigFileLimit bytes
-    OutOfMemory,
-};
-
-struct [[nodiscard]] FileReadResult {
-    FileReadStatus status = FileReadStatus::Ok;
-    int error = 0; // errno for CannotOpen, else 0
-    bool Ok() const { return status == FileReadStatus::Ok; }
-};
-
 // Whether `path` (symbolic links followed) is a regular file of at most kConfigFileLimit
 // bytes, without opening it, so a FIFO cannot block the caller.
-FileReadResult CheckConfigFile(const std::string& path);
+FileReadResult CheckConfigFile(const std::filesystem::path& path);
 
 // The whole file into `bytes`, read once into a buffer of the file's size: a regular file of
 // at most kConfigFileLimit bytes, else the reason and an empty `bytes`.
-FileReadResult ReadConfigFile(const std::string& path, std::string& bytes);
+FileReadResult ReadConfigFile(const std::filesystem::path& path, std::string& bytes);
 
+#ifndef _WIN32
 // The same for `name` in the open folder `folderFd`, without following a symbolic link there
 // (which gives CannotOpen with ELOOP): a file on a disk that is not this computer's must not
 // lead elsewhere on it.
@@ -46,10 +35,12 @@ FileReadResult ReadConfigFileAt(int folderFd, const std::string& name, std::stri
 
 // The same for a file already open (for reading, non-blocking): refused unless it is regular.
 FileReadResult ReadConfigFileFrom(int fd, std::string& bytes);
+#endif
 
 // The first `count` bytes of a regular file of any size (all of a shorter one), for files of
 // which only the head counts, such as encrypted ones.
-FileReadResult ReadFileHead(const std::string& path, std::size_t count, std::string& bytes);
+FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count,
+                            std::string& bytes);
 // ---- end of reading ---------------------------------------------------------------------
 
 // The file's lines, split at every CR LF, lone CR or lone LF, each followed by CR LF. A file

@@ -1,25 +1,33 @@
 #pragma once
 // Runs the built zanorcfg (or any program) and captures its stdout, stderr and exit code,
-// plus a temporary folder that cleans up after itself. Shared by the tool's tests.
+// plus a temporary folder that cleans up after itself. Shared by the tool's tests; the
+// temporary folder also by the core's, which are built for Windows too.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#ifdef _WIN32
+#include <random>
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 extern char** environ;
+#endif
 
 namespace clitest {
+
+#ifndef _WIN32
 
 struct CliResult {
     int exitCode = -1; // the program's exit status; 128 + signal number when it was killed
@@ -53,7 +61,8 @@ inline CliResult RunProgram(const std::string& exe, const std::vector<std::strin
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawnError = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    // By name through PATH when `exe` has no folder (a launcher such as wine).
+    const int spawnError = posix_spawnp(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -97,20 +106,61 @@ inline CliResult RunProgram(const std::string& exe, const std::vector<std::strin
 }
 
 #ifdef ZANORCFG_PATH
+// The tool under test: the built zanorcfg, or the program named by ZANORCFG, started through
+// ZANORCFG_LAUNCHER when that is set (wine, for the Windows build).
+inline std::string ZanorcfgProgram() {
+    const char* program = std::getenv("ZANORCFG");
+    return program && *program ? program : ZANORCFG_PATH;
+}
+
+inline const char* ZanorcfgLauncher() {
+    const char* launcher = std::getenv("ZANORCFG_LAUNCHER");
+    return launcher && *launcher ? launcher : nullptr;
+}
+
+// True when the tool under test is the Windows build, which has no print back end and knows
+// no FIFOs or permission bits.
+inline bool TestingWindowsTool() {
+    const std::string program = ZanorcfgProgram();
+    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
+inline constexpr const char* kNoPrintBackEnd =
+    "print needs the Qt back end, which the Windows build does not have yet";
+
 inline CliResult RunZanorcfg(const std::vector<std::string>& args) {
-    return RunProgram(ZANORCFG_PATH, args);
+    if (const char* launcher = ZanorcfgLauncher()) {
+        std::vector<std::string> all = {ZanorcfgProgram()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProgram(launcher, all);
+    }
+    return RunProgram(ZanorcfgProgram(), args);
 }
 #endif
+#endif // !_WIN32
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && Path.empty(); ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() /
+                                   ("zanorcfg-" + std::to_string(seed()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec))
+                Path = candidate;
+        }
+        if (Path.empty())
+            ADD_FAILURE() << "cannot make a temporary folder";
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "zanorcfg-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             Path = pattern;
         else
             ADD_FAILURE() << "mkdtemp failed";
+#endif
     }
     ~TempDir() {
         std::error_code ec;

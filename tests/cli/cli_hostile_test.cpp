@@ -31,9 +31,23 @@ void ExpectOneLineMessage(const CliResult& r) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
-// Runs zanorcfg through the shell, for redirections and resource limits.
-CliResult RunInShell(const std::string& script) {
-    return RunProgram("/bin/sh", {"-c", script, ZANORCFG_PATH});
+// Runs zanorcfg through the shell, for redirections and resource limits. The script starts the
+// tool as `exec "$0" ...`; behind a launcher, "$0" is the launcher and the tool comes first.
+CliResult RunInShell(std::string script) {
+    const char* launcher = clitest::ZanorcfgLauncher();
+    if (!launcher)
+        return RunProgram("/bin/sh", {"-c", script, clitest::ZanorcfgProgram()});
+    const std::string exec = "exec \"$0\"";
+    script.replace(script.find(exec), exec.size(), exec + " '" + clitest::ZanorcfgProgram() + "'");
+    return RunProgram("/bin/sh", {"-c", script, launcher});
+}
+
+// The commands that read FILE; print only where the tool can print.
+std::vector<std::string> ReadingCommands() {
+    std::vector<std::string> commands = {"read", "check"};
+    if (!clitest::TestingWindowsTool())
+        commands.push_back("print");
+    return commands;
 }
 
 // Sets an environment variable (or removes it, given nullopt) for one scope.
@@ -88,10 +102,10 @@ TEST(CliHostile, InputThatIsNoConfigurationIsRefusedUnread) {
         {zeroLink, "is not a regular file"},    {huge, "is larger than 64 MiB"},
     };
     for (const Case& c : cases) {
-        for (const char* command : {"read", "check", "print"}) {
-            SCOPED_TRACE(std::string(command) + " " + c.file);
+        for (const std::string& command : ReadingCommands()) {
+            SCOPED_TRACE(command + " " + c.file);
             std::vector<std::string> args = {command, "--key", "K", c.file};
-            if (std::string(command) == "print")
+            if (command == "print")
                 args.insert(args.end(), {"--pdf", (dir.path() / "out.pdf").string()});
             const CliResult r = RunZanorcfg(args);
             EXPECT_EQ(r.exitCode, 1);
@@ -107,6 +121,8 @@ TEST(CliHostile, OutOfMemoryIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer does not run under a memory limit";
 #else
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << "Wine does not start under a memory limit";
     TempDir dir;
     // Just under the size limit: reading it and making it a text needs more than the limit.
     const std::string big = dir.Write("big.ini", "");
@@ -119,6 +135,8 @@ TEST(CliHostile, OutOfMemoryIsOneLine) {
 }
 
 TEST(CliHostile, OutputNamingTheInputOrASpecialFileIsRefused) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     TempDir dir;
     const std::string input = dir.Write("same.ini", clitest::ReadFileBytes(kRealistic));
     const std::string before = clitest::ReadFileBytes(input);
@@ -165,6 +183,8 @@ TEST(CliHostile, OutputNamingTheInputOrASpecialFileIsRefused) {
 }
 
 TEST(CliHostile, OutputNameIsWrittenAsItsBytes) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     TempDir dir;
     // A name that is not UTF-8 must not turn into its nearest UTF-8 neighbour.
     const std::string bytesName = (dir.path() / "victim\xff.pdf").string();
@@ -215,6 +235,8 @@ TEST(CliHostile, KeyTakesOnlyWhatTheKeyFieldTakes) {
 }
 
 TEST(CliHostile, PrintNeedsNoDisplay) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     TempDir dir;
     const std::string pdf = (dir.path() / "sheet.pdf").string();
     {
@@ -247,10 +269,13 @@ TEST(CliHostile, ControlCharactersInNamesShowAsQuestionMarks) {
     const std::string name = "a\nb\x1b[31m\xc2\x9b"
                              "c\x7f.ini";
     const std::string shown = "a?b?[31m?c?.ini";
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"read", (dir.path() / name).string()},
-             {"list", dir.Write("y" + name, "")},
-             {"print", (dir.path() / ("x" + name)).string(), "--pdf", "out.pdf"}}) {
+    std::vector<std::vector<std::string>> commands = {
+        {"read", (dir.path() / name).string()},
+        {"list", dir.Write("y" + name, "")},
+    };
+    if (!clitest::TestingWindowsTool())
+        commands.push_back({"print", (dir.path() / ("x" + name)).string(), "--pdf", "out.pdf"});
+    for (const std::vector<std::string>& args : commands) {
         SCOPED_TRACE(args[0]);
         const CliResult r = RunZanorcfg(args);
         EXPECT_EQ(r.exitCode, 1);

@@ -38,6 +38,8 @@ void ExpectOneLineMessage(const CliResult& r) {
 }
 
 TEST(CliPrint, RealisticConfigurationGivesTheWholeSheet) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     if (!HavePoppler())
         GTEST_SKIP() << "poppler-utils not installed";
     TempDir dir;
@@ -86,6 +88,8 @@ TEST(CliPrint, RealisticConfigurationGivesTheWholeSheet) {
 }
 
 TEST(CliPrint, FailuresLeaveNoFileBehind) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     TempDir dir;
     const std::string pdf = (dir.path() / "sheet.pdf").string();
     const std::string kept = dir.Write("kept.pdf", "earlier sheet");
@@ -141,6 +145,8 @@ void PlantBackEnd(const fs::path& folder, const fs::path& mark) {
 }
 
 TEST(CliPrint, BackEndOfARelocatedInstallIsFound) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     TempDir dir;
     const std::string tool = CopyTool(dir.path() / "usr" / "bin");
     const fs::path libexec = dir.path() / "usr" / "libexec" / "zanor-configurator";
@@ -154,6 +160,8 @@ TEST(CliPrint, BackEndOfARelocatedInstallIsFound) {
 }
 
 TEST(CliPrint, BackEndIsNeverTakenFromTheCurrentFolderOrPath) {
+    if (clitest::TestingWindowsTool())
+        GTEST_SKIP() << clitest::kNoPrintBackEnd;
     if (fs::exists(ZANOR_INSTALL_LIBEXECDIR "/zanor-configurator/zanorcfg-print"))
         GTEST_SKIP() << "a back end is installed on this machine";
     TempDir dir;
@@ -192,6 +200,19 @@ TEST(CliPrint, BackEndIsNeverTakenFromTheCurrentFolderOrPath) {
         EXPECT_FALSE(fs::exists(mark)) << "the planted program ran";
         EXPECT_FALSE(fs::exists(pdf));
     }
+}
+
+TEST(CliPrint, WindowsBuildSaysThatItCannotPrint) {
+    if (!clitest::TestingWindowsTool())
+        GTEST_SKIP() << "the Linux build prints";
+    TempDir dir;
+    const std::string pdf = (dir.path() / "sheet.pdf").string();
+    const CliResult r = RunZanorcfg({"print", kRealistic, "--pdf", pdf});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    ExpectOneLineMessage(r);
+    EXPECT_THAT(r.err, HasSubstr("not yet available on Windows"));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 } // namespace

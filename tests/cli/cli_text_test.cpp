@@ -104,7 +104,7 @@ TEST(CliText, ReadOfAnyBytesGivesAConfiguration) {
     for (int i = 0; i < 100000; ++i)
         garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
-             {"empty.ini", ""}, {"garbage.ini", garbage}, {"nul.ini", std::string(100, '\0')}}) {
+             {"empty.ini", ""}, {"garbage.ini", garbage}, {"zeros.ini", std::string(100, '\0')}}) {
         SCOPED_TRACE(name);
         const clitest::CliResult r = RunZanorcfg({"read", dir.Write(name, bytes)});
         EXPECT_EQ(r.exitCode, 0);

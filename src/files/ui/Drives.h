@@ -3,12 +3,12 @@
 // lists every mounted volume. Windows code sees drive letters; here each drive is a mount point.
 // Callers take a `Drives&` so that tests can hand in a fixed list.
 
+#include "platform/DriveLetters.h"
+
 #include <QList>
 #include <QString>
 
 namespace zanor {
-
-enum class DriveType { Removable, Fixed, Remote, CdRom, Ram, Unknown };
 
 struct DriveInfo {
     QString Name;     // what the user sees: the volume's label, else its folder's name

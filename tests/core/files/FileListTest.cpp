@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace zanor {
 namespace {
@@ -142,6 +144,10 @@ std::vector<std::string> Names(const ConfigFolderListing& listing, ConfigFileKin
 }
 
 TEST(FolderListTest, TextFilesThenEncryptedEachInByteOrder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights Windows does not give by default; the listing "
+                    "there is covered by the platform tests and the tool's list tests";
+#endif
     clitest::TempDir dir;
     for (const char* name :
          {"b.ini", "A.INI", "c.Ini", "x.cry", "Y.CRY", "notes.txt", "ini", "config.ini.bak"})
@@ -190,6 +196,9 @@ TEST(FolderListTest, TestingARowFillsItsColumns) {
 // One reading of a row for the tool and the window: a text file's configuration text on
 // request, only from a regular file, and from a name that is no UTF-8 as well.
 TEST(FolderListTest, ReadingARowForTheWindow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and names that are no UTF-8 are POSIX file-system cases";
+#else
     clitest::TempDir dir;
     CryptoFileContent c;
     c.alias = "Office 12 ";
@@ -232,6 +241,7 @@ TEST(FolderListTest, ReadingARowForTheWindow) {
         EXPECT_TRUE(text == k.text);
         EXPECT_EQ(row.alias, k.alias);
     }
+#endif
 }
 
 // The bytes this process has read through read() so far.
@@ -246,6 +256,9 @@ std::uint64_t BytesReadSoFar() {
 }
 
 TEST(FolderListTest, TestingAnEncryptedRowReadsOnlyItsHeader) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the read counter is Linux's (/proc/self/io)";
+#endif
     clitest::TempDir dir;
     CryptoFileContent c;
     c.alias = "Office 12 ";
@@ -274,6 +287,8 @@ TEST(FolderListTest, MissingFolderAndOtherPaths) {
     EXPECT_EQ(ListConfigFolder(file).status, FolderListStatus::NotAFolder);
     EXPECT_TRUE(ListConfigFolder(dir.path() / "nothing").rows.empty());
 
+    // Windows has no permission bits.
+#ifndef _WIN32
     if (geteuid() != 0) { // permissions do not bind the superuser
         const auto locked = dir.path() / "locked";
         std::filesystem::create_directory(locked);
@@ -281,6 +296,7 @@ TEST(FolderListTest, MissingFolderAndOtherPaths) {
         EXPECT_EQ(ListConfigFolder(locked).status, FolderListStatus::Unreadable);
         std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
     }
+#endif
 }
 
 } // namespace

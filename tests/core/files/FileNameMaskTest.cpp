@@ -78,9 +78,17 @@ TEST(FileNameMaskTest, SettingsExamples) {
 }
 
 TEST(FileNameMaskTest, SaveFolderGetsATrailingSeparator) {
+#ifdef _WIN32
+    // The system's separator is added; "/", which Windows takes too, counts as one.
+    EXPECT_EQ(WithTrailingSeparator("C:\\data"), "C:\\data\\");
+    EXPECT_EQ(WithTrailingSeparator("C:\\data\\"), "C:\\data\\");
+    EXPECT_EQ(WithTrailingSeparator("C:/data/"), "C:/data/");
+    EXPECT_EQ(WithTrailingSeparator(""), "\\");
+#else
     EXPECT_EQ(WithTrailingSeparator("/data"), "/data/");
     EXPECT_EQ(WithTrailingSeparator("/data/"), "/data/");
     EXPECT_EQ(WithTrailingSeparator(""), "/");
+#endif
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace zanor {
 namespace {
@@ -175,6 +177,10 @@ TEST(BadInput, FiftyMegabytes) {
 
 // Files of every kind the reader may be handed; a FIFO must be refused without blocking.
 TEST(ReadConfigFile, RefusesWhatIsNotASmallRegularFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs, /dev and symbolic links are POSIX's; Windows files are covered by "
+                    "the platform tests";
+#else
     clitest::TempDir dir;
     const std::string small = dir.Write("small.ini", "st-5\r\n");
     const std::string empty = dir.Write("empty.ini", "");
@@ -224,9 +230,13 @@ TEST(ReadConfigFile, RefusesWhatIsNotASmallRegularFile) {
     std::string bytes;
     ASSERT_TRUE(ReadConfigFile(small, bytes).Ok());
     EXPECT_EQ(bytes, "st-5\r\n");
+#endif
 }
 
 TEST(ReadFileHead, ReadsOnlyTheHeadOfARegularFileOfAnySize) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev are POSIX's; Windows files are covered by the platform tests";
+#else
     clitest::TempDir dir;
     const std::string big = dir.Write("big.cry", "0123456789");
     ASSERT_EQ(truncate(big.c_str(), off_t(kConfigFileLimit * 2)), 0);
@@ -241,6 +251,7 @@ TEST(ReadFileHead, ReadsOnlyTheHeadOfARegularFileOfAnySize) {
     EXPECT_EQ(ReadFileHead(fifo, 100, bytes).status, FileReadStatus::NotRegularFile);
     EXPECT_EQ(ReadFileHead("/dev/urandom", 100, bytes).status, FileReadStatus::NotRegularFile);
     EXPECT_TRUE(bytes.empty());
+#endif
 }
 
 } // namespace

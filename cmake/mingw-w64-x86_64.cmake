@@ -1,0 +1,20 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 (the POSIX thread model, which
+# std::thread and GoogleTest need). The programs are linked statically, so they run under Wine
+# or on Windows without looking for the toolchain's DLLs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ZANOR_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZANOR_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZANOR_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZANOR_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ZANOR_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# ctest starts the test programs through Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
