@@ -3,6 +3,7 @@
 #include "app/CliOutput.h"
 #include "app/ZanorCfg.h"
 #include "editor/UsersCsv.h"
+#include "platform/Console.h"
 #include "textformat/Analyz.h"
 #include "textformat/ConfigLoad.h"
 #include "textformat/Cp1251.h"
@@ -58,7 +59,7 @@ int RunUsersImport(const Options& opt) {
         for (const zanor::UsersCsvProblem& p : result.problems)
             lines += std::to_string(p.row) + '\t' + zanor::PrintableUtf8(p.column) + '\t' +
                      zanor::PrintableUtf8(p.text) + '\n';
-        std::fwrite(lines.data(), 1, lines.size(), stderr);
+        zanor::platform::WriteToStderr(lines);
         Complain(std::to_string(result.problems.size()) + " bad row(s) in \"" + csv +
                  "\"; nothing was written, mend them and run again");
         return kExitViolations;

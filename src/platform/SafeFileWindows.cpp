@@ -14,6 +14,17 @@ bool SafeFileWriter::SyncFile(int fd) {
     return platform::SyncDescriptor(fd);
 }
 
+// A replace with MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
+void SafeFileWriter::SyncFolder(int) {}
+
+// The seams below serve the writes into a folder held open (the panel write), which the
+// window makes and which is not built for Windows yet.
+std::uint64_t SafeFileWriter::FreeSpace(int) {
+    return UINT64_MAX;
+}
+
+void SafeFileWriter::DropCachedPages(int) {}
+
 SafeWriteResult SafeFileWriter::Write(const std::string& target, std::string_view bytes) {
     const platform::ReplaceCalls calls{
         [this](int fd, const char* data, std::size_t size) {
