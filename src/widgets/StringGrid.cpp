@@ -73,6 +73,8 @@ public:
         return parent.isValid() ? 0 : Cols - 1;
     }
     QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::AccessibleTextRole && index.isValid())
+            return AccessibleText(index.column() + 1, index.row() + 1);
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
         return Text(index.column() + 1, index.row() + 1);
@@ -99,6 +101,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
+
+    // "Title, number: value" of a data cell.
+    QString AccessibleText(int col, int row) const {
+        const QString value = CellSpoken ? CellSpoken(col, row) : Text(col, row);
+        return Text(col, 0) + QStringLiteral(", ") + Text(0, row) +
+               (value.isEmpty() ? QString() : QStringLiteral(": ") + value);
+    }
+    TStringGrid::AccessibleCellText CellSpoken;
 
     const QString& Text(int col, int row) const {
         return Texts[static_cast<std::size_t>(row * Cols + col)];
@@ -319,6 +329,10 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void TStringGrid::SetAccessibleCellText(AccessibleCellText text) {
+    Texts->CellSpoken = std::move(text);
 }
 
 } // namespace zanor
