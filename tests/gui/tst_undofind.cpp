@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -322,6 +323,8 @@ void TestUndoFind::findSeesCodesOnlyWhileShown() {
 
 void TestUndoFind::findInLoopsAndNowhereElse() {
     const QRect repeatBefore = Form->CB_Shleif_AlarmRepeat->geometry();
+    const QRect gridBefore = Form->SG_Shleifs->geometry();
+    const int typeWidth = Form->SG_Shleifs->ColWidth(1);
     Select(Form->SG_Shleifs, 1, 1);
     TFindBar* bar = OpenFind(Form->Tab_Shleifs);
     QVERIFY(bar && bar->isVisible());
@@ -330,12 +333,16 @@ void TestUndoFind::findInLoopsAndNowhereElse() {
     QCOMPARE(Form->SG_Shleifs->Row(), 9);
     QCOMPARE(Form->SG_Shleifs->Col(), 3);
     // Every column of the loop table still fits beside the scroll bar it now needs.
+    QTest::qWait(50); // the table lays out its scroll bars when events run
+    QVERIFY(Form->SG_Shleifs->verticalScrollBar()->isVisible());
     const QRect last = Form->SG_Shleifs->GridCellRect(4, 9);
     QVERIFY(last.right() <= Form->SG_Shleifs->viewport()->geometry().right());
     QCOMPARE(Form->CB_Shleif_AlarmRepeat->geometry(), repeatBefore);
     testsupport::SaveScreenshot(Form.get(), QStringLiteral("find_loops"));
     QTest::keyClick(bar->Field(), Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
+    QCOMPARE(Form->SG_Shleifs->geometry(), gridBefore);
+    QCOMPARE(Form->SG_Shleifs->ColWidth(1), typeWidth);
 
     Form->PagesParam->setCurrentWidget(Form->Tab_Parts);
     Form->SG_Parts->setFocus(Qt::OtherFocusReason);

@@ -23,6 +23,7 @@ constexpr int kFindBarHeight = 26;
 constexpr int kFindBarGap = 4;
 
 const char* const kGridGeometry = "findBarGridGeometry";
+const char* const kWideColumn = "findBarWideColumn";
 
 } // namespace
 
@@ -49,9 +50,16 @@ void TForm2::ShowFindBar() {
         bar->setGeometry(old.left(), old.top(), old.width(), kFindBarHeight);
         const int shift = kFindBarHeight + kFindBarGap;
         int width = old.width();
-        if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn)
-            width = std::min(width + grid->verticalScrollBar()->sizeHint().width(),
-                             page->width() - old.left());
+        grid->setProperty(kWideColumn, grid->ColWidth(1));
+        if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn) {
+            // The scroll bar the table now needs goes beside it, as far as the page allows; the
+            // widest column gives up what is left over.
+            const int bar = grid->verticalScrollBar()->sizeHint().width();
+            width = std::min(width + bar, page->width() - old.left());
+            const int shortfall = old.width() + bar - width;
+            if (shortfall > 0)
+                grid->SetColWidth(1, grid->ColWidth(1) - shortfall);
+        }
         grid->setGeometry(old.left(), old.top() + shift, width, old.height() - shift);
         bar->Result()->clear();
     }
@@ -66,6 +74,7 @@ void TForm2::HideFindBar() {
     TStringGrid* grid = page == Tab_Keys ? SG_Keys : SG_Shleifs;
     bar->hide();
     grid->setGeometry(grid->property(kGridGeometry).toRect());
+    grid->SetColWidth(1, grid->property(kWideColumn).toInt());
     grid->setFocus(Qt::OtherFocusReason);
 }
 
