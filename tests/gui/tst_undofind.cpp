@@ -64,6 +64,7 @@ private slots:
     void undoBackToTheOpenedTextSatisfiesTheCloseGuard();
     void pageFieldsAndTheirOwnTextUndo();
     void resetIsOneStepWithItsStatusLine();
+    void eachDefaultAnswerOfTheChecksIsAStep();
     void openingStartsANewHistory();
     void findWrapsAndIgnoresLetterCase();
     void findSeesCodesOnlyWhileShown();
@@ -248,6 +249,34 @@ void TestUndoFind::resetIsOneStepWithItsStatusLine() {
     QCOMPARE(Form->StaticTextStatus->text(), status);
     Keys(Qt::Key_Y);
     QCOMPARE(State.WorkConfig->GetKeyName(3), std::string());
+}
+
+void TestUndoFind::eachDefaultAnswerOfTheChecksIsAStep() {
+    // Exit delays beyond 180 typed into the table, then put back to 90 by the checks' answers.
+    TypeAndEnter(Form->SG_Parts, 1, 4, QStringLiteral("500"));
+    TypeAndEnter(Form->SG_Parts, 1, 5, QStringLiteral("600"));
+    ModalAnswerer answers;
+    for (int i = 0; i < 2; ++i)
+        answers.Press(QStringLiteral("B_Default"));
+    QVERIFY(Form->Check_All());
+    QCOMPARE(answers.Answered(), 2);
+    QVERIFY(testsupport::ShowActive(Form.get()));
+    QCOMPARE(Form->SG_Parts->Cell(1, 5), QStringLiteral("90"));
+
+    Form->SG_Parts->setFocus(Qt::OtherFocusReason);
+    Keys(Qt::Key_Z); // the second answer
+    QCOMPARE(Form->SG_Parts->Cell(1, 5), QStringLiteral("600"));
+    QCOMPARE(Form->SG_Parts->Cell(1, 4), QStringLiteral("90"));
+    Keys(Qt::Key_Z); // the first
+    QCOMPARE(Form->SG_Parts->Cell(1, 4), QStringLiteral("500"));
+    Keys(Qt::Key_Z); // the typed 600
+    QCOMPARE(State.WorkConfig->GetPartDelay(5), Fixture().GetPartDelay(5));
+    Keys(Qt::Key_Y);
+    QCOMPARE(Form->SG_Parts->Cell(1, 5), QStringLiteral("600"));
+    Keys(Qt::Key_Y);
+    Keys(Qt::Key_Y);
+    QCOMPARE(State.WorkConfig->GetPartDelay(4), 90);
+    QCOMPARE(State.WorkConfig->GetPartDelay(5), 90);
 }
 
 void TestUndoFind::openingStartsANewHistory() {
