@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -63,6 +65,7 @@ private slots:
     void undoRedoCellEditsOnThreePages();
     void undoBackToTheOpenedTextSatisfiesTheCloseGuard();
     void pageFieldsAndTheirOwnTextUndo();
+    void openEditorsKeepTheKeys();
     void resetIsOneStepWithItsStatusLine();
     void eachDefaultAnswerOfTheChecksIsAStep();
     void openingStartsANewHistory();
@@ -225,6 +228,33 @@ void TestUndoFind::pageFieldsAndTheirOwnTextUndo() {
     QCOMPARE(State.WorkConfig->GetPasswordCommand(), std::string());
     Keys(Qt::Key_Y);
     QCOMPARE(password->text(), QStringLiteral("98765"));
+}
+
+void TestUndoFind::openEditorsKeepTheKeys() {
+    TypeAndEnter(Form->SG_Keys, 1, 2, QStringLiteral("Первый"));
+    // The name editor undoes its own typing and stays open; the committed name stays.
+    Select(Form->SG_Keys, 1, 3);
+    QTest::keyClick(Form->SG_Keys, Qt::Key_Return);
+    auto* edit = qobject_cast<TGridMaskEdit*>(Form->OpenGridEditor());
+    QVERIFY(edit);
+    testsupport::TypeText(edit, QStringLiteral("Ю"));
+    Keys(Qt::Key_Z);
+    QCOMPARE(Form->OpenGridEditor(), edit);
+    QCOMPARE(edit->text(), QStringLiteral("Иванов"));
+    QCOMPARE(State.WorkConfig->GetKeyName(2), W("Первый"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+
+    // The siren list stores its marks when it closes: no step is undone under it.
+    Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
+    Form->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form->SG_Indic_Sirena_Parts, Qt::Key_Return);
+    QVERIFY(Form->PARTS_CLB->isVisible());
+    Keys(Qt::Key_Z);
+    QCOMPARE(State.WorkConfig->GetKeyName(2), W("Первый"));
+    QTest::keyClick(Form->PARTS_CLB, Qt::Key_Escape);
+    QVERIFY(!Form->PARTS_CLB->isVisible());
+    Keys(Qt::Key_Z);
+    QCOMPARE(State.WorkConfig->GetKeyName(2), std::string());
 }
 
 void TestUndoFind::resetIsOneStepWithItsStatusLine() {

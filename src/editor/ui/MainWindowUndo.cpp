@@ -184,6 +184,8 @@ bool TForm2::TextFieldTakesUndo(bool redo) {
             apply(edit);
         return true;
     }
+    if (PARTS_CLB && PARTS_CLB->isVisible())
+        return true; // the siren list stores its marks when it closes, over any restored step
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!edit || edit->isReadOnly() || edit->window() != this)
         return false;
