@@ -167,7 +167,9 @@ void BM_UndoStepBesideRedrawAll(benchmark::State& state) {
         form.Keys_SaveName(1 + n % zanor::kKeyCount, "U" + std::to_string(n));
         ++n;
         form.RecordUndoStep();
-        auto undo = [&] { UndoSeconds.push_back(Seconds([&] { form.EditUndo(); })); };
+        auto undo = [&] {
+            UndoSeconds.push_back(Seconds([&] { form.EditUndo(); }));
+        };
         // The redraw it is compared with has one changed name to write too, as the undo has.
         auto redraw = [&] {
             shared.WorkConfig->SetKeyName(1 + n % zanor::kKeyCount, "R" + std::to_string(n));

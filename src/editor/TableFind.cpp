@@ -17,8 +17,8 @@ bool Holds(const std::string& text, const std::string& upperQuery) {
 
 } // namespace
 
-FindHit FindTableRow(const T_Command_DEVICE& cfg, FindTable table, std::string_view query,
-                     int from, int direction, bool codesShown) {
+FindHit FindTableRow(const T_Command_DEVICE& cfg, FindTable table, std::string_view query, int from,
+                     int direction, bool codesShown) {
     if (query.empty())
         return {};
     const int count = table == FindTable::Keys ? kKeyCount : kLoopCount;

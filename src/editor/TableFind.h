@@ -16,10 +16,10 @@ struct FindHit {
 };
 
 // The next row after `from` in `direction` (+1 or -1), wrapping round and coming to `from`
-// itself last, that matches `query` (Windows-1251, trimmed of blanks by the caller or not: it is
-// compared as given). The number matches when it equals the query; the name and the code when
-// they contain it. Codes are looked at only when `codesShown`. An empty query finds nothing.
-FindHit FindTableRow(const T_Command_DEVICE& cfg, FindTable table, std::string_view query,
-                     int from, int direction, bool codesShown);
+// itself last, that matches `query` (Windows-1251, compared as given). The number matches when it
+// equals the query; the name and the code when they contain it. Codes are looked at only when
+// `codesShown`. An empty query finds nothing.
+FindHit FindTableRow(const T_Command_DEVICE& cfg, FindTable table, std::string_view query, int from,
+                     int direction, bool codesShown);
 
 } // namespace zanor

@@ -109,8 +109,8 @@ void TestAccessibility::namesComeFromTheCaptions_data() {
     QTest::newRow("list-mode picture button")
         << "B_OpenDirectly" << QStringLiteral("Выбрать файл \"в ручную\"");
     QTest::newRow("table by its page") << "SG_Keys" << QStringLiteral("Ключи");
-    QTest::newRow("cell editor by its column") << "KEY_SG_ME_Code"
-                                               << QStringLiteral("Код управления");
+    QTest::newRow("cell editor by its column")
+        << "KEY_SG_ME_Code" << QStringLiteral("Код управления");
 }
 
 void TestAccessibility::namesComeFromTheCaptions() {

@@ -18,11 +18,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QTableWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -65,8 +65,10 @@ void TForm2::SetAccessibleNames() {
 
     // Tables: the grid by its page, its cells by column title and row number, each in-place
     // editor by its column; a hidden key code is not read out.
-    const std::pair<TStringGrid*, QWidget*> grids[] = {
-        {SG_Parts, Tab_Parts}, {SG_Shleifs, Tab_Shleifs}, {SG_Reles, Tab_Rele}, {SG_Keys, Tab_Keys}};
+    const std::pair<TStringGrid*, QWidget*> grids[] = {{SG_Parts, Tab_Parts},
+                                                       {SG_Shleifs, Tab_Shleifs},
+                                                       {SG_Reles, Tab_Rele},
+                                                       {SG_Keys, Tab_Keys}};
     for (const auto& [grid, page] : grids) {
         Name(grid, PagesParam->tabText(PagesParam->indexOf(page)));
         for (int col = 1; col < grid->ColCount(); ++col)

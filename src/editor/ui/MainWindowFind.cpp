@@ -94,8 +94,8 @@ void TForm2::FindNext(int direction) {
     const Cp1251Conversion query = Utf8ToCp1251(bar->Field()->text().trimmed().toStdString());
     FindHit hit;
     if (query.ok)
-        hit = FindTableRow(*State.WorkConfig, keys ? FindTable::Keys : FindTable::Loops,
-                           query.text, grid->Row(), direction, keys && ShowKeyCodes);
+        hit = FindTableRow(*State.WorkConfig, keys ? FindTable::Keys : FindTable::Loops, query.text,
+                           grid->Row(), direction, keys && ShowKeyCodes);
     bar->ShowResult(hit.row);
     if (hit.row == 0)
         return;

@@ -91,8 +91,8 @@ protected:
 
 private:
     bool PageTextField(QObject* watched) const {
-        return watched && qobject_cast<QLineEdit*>(watched) &&
-               watched != Form->OpenGridEditor() && Own(watched);
+        return watched && qobject_cast<QLineEdit*>(watched) && watched != Form->OpenGridEditor() &&
+               Own(watched);
     }
 
     bool Own(QObject* watched) const {
@@ -120,7 +120,8 @@ void TForm2::InstallEditingAids() {
     FindBarShleifs = new TFindBar(Tab_Shleifs);
     FindBarShleifs->setObjectName(QStringLiteral("FindBar_Shleifs"));
     for (TFindBar* bar : {FindBarKeys, FindBarShleifs}) {
-        connect(bar, &TFindBar::FindRequested, this, [this](int direction) { FindNext(direction); });
+        connect(bar, &TFindBar::FindRequested, this,
+                [this](int direction) { FindNext(direction); });
         connect(bar, &TFindBar::CloseRequested, this, [this] { HideFindBar(); });
     }
     SetAccessibleNames();
@@ -177,7 +178,9 @@ void TForm2::RecordUndoStep() {
 }
 
 bool TForm2::TextFieldTakesUndo(bool redo) {
-    auto apply = [redo](QLineEdit* edit) { redo ? edit->redo() : edit->undo(); };
+    auto apply = [redo](QLineEdit* edit) {
+        redo ? edit->redo() : edit->undo();
+    };
     if (OpenEditor) {
         // The cell's editor keeps the keys; a list editor has no text to undo.
         if (auto* edit = qobject_cast<QLineEdit*>(OpenEditor.data()))
