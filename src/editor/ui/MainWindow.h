@@ -568,6 +568,7 @@ private:
     void UnLoad_ReleControls();
     void RestoreUndoStep(const UndoStep& step);
     bool TextFieldTakesUndo(bool redo);
+    void CreateFindBars();
     void SetAccessibleNames();
     UndoHistory UndoSteps;
     bool RestoringUndo = false;

@@ -27,6 +27,18 @@ const char* const kWideColumn = "findBarWideColumn";
 
 } // namespace
 
+void TForm2::CreateFindBars() {
+    FindBarKeys = new TFindBar(Tab_Keys);
+    FindBarKeys->setObjectName(QStringLiteral("FindBar_Keys"));
+    FindBarShleifs = new TFindBar(Tab_Shleifs);
+    FindBarShleifs->setObjectName(QStringLiteral("FindBar_Shleifs"));
+    for (TFindBar* bar : {FindBarKeys, FindBarShleifs}) {
+        connect(bar, &TFindBar::FindRequested, this,
+                [this](int direction) { FindNext(direction); });
+        connect(bar, &TFindBar::CloseRequested, this, [this] { HideFindBar(); });
+    }
+}
+
 TFindBar* TForm2::FindBar(QWidget* page) const {
     if (page == Tab_Keys)
         return FindBarKeys;

@@ -8,12 +8,9 @@
 #include "editor/TableRules.h"
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"
-#include "widgets/FindBar.h"
 #include "widgets/PictureButtons.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,15 +112,7 @@ void TForm2::InstallEditingAids() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFindBar(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { FindNext(1); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindNext(-1); });
-    FindBarKeys = new TFindBar(Tab_Keys);
-    FindBarKeys->setObjectName(QStringLiteral("FindBar_Keys"));
-    FindBarShleifs = new TFindBar(Tab_Shleifs);
-    FindBarShleifs->setObjectName(QStringLiteral("FindBar_Shleifs"));
-    for (TFindBar* bar : {FindBarKeys, FindBarShleifs}) {
-        connect(bar, &TFindBar::FindRequested, this,
-                [this](int direction) { FindNext(direction); });
-        connect(bar, &TFindBar::CloseRequested, this, [this] { HideFindBar(); });
-    }
+    CreateFindBars();
     SetAccessibleNames();
 }
 
