@@ -140,6 +140,57 @@ void BM_RedrawAllBesidePlainTable(benchmark::State& state) {
 
 BENCHMARK(BM_RedrawAllBesidePlainTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- An undo step on the key page (the history's look at the configuration, the restore and
+// the redraw it brings) beside one Redraw_All, in alternating order ----
+std::vector<double> UndoSeconds;
+std::vector<double> RedrawSeconds;
+
+void BM_UndoStepBesideRedrawAll(benchmark::State& state) {
+    zanor::SharedState shared;
+    zanor::TForm2 form(shared, {});
+    zanor::TFormErrorMessage error(&form);
+    zanor::TFormOkMessage ok(&form);
+    zanor::TFormDialogSetKeyConfig key(&form);
+    form.SetDialogs(&error, &ok, &key);
+    shared.CreateObjects();
+    form.SetConfigText(zanor::ConfigTextBytes(KeysConfig(0)));
+    form.show();
+    form.PagesParam->show();
+    form.PagesParam->setCurrentWidget(form.Tab_Keys);
+    form.LoadFormFromFile(*shared.WorkConfig, {});
+    form.SG_Keys->setFocus();
+    QApplication::processEvents();
+    int n = 0;
+    bool undoFirst = true;
+    for (auto _ : state) {
+        // A committed name, as the name editor leaves it, found by the next key press.
+        form.Keys_SaveName(1 + n % zanor::kKeyCount, "U" + std::to_string(n));
+        ++n;
+        form.RecordUndoStep();
+        auto undo = [&] {
+            UndoSeconds.push_back(Seconds([&] { form.EditUndo(); }));
+        };
+        // The redraw it is compared with has one changed name to write too, as the undo has.
+        auto redraw = [&] {
+            shared.WorkConfig->SetKeyName(1 + n % zanor::kKeyCount, "R" + std::to_string(n));
+            RedrawSeconds.push_back(Seconds([&] { form.Redraw_All(); }));
+        };
+        if (undoFirst) {
+            undo();
+            redraw();
+        } else {
+            redraw();
+            undo();
+        }
+        undoFirst = !undoFirst;
+    }
+    state.counters["undo_ms"] = Median(UndoSeconds) * 1000;
+    state.counters["redraw_ms"] = Median(RedrawSeconds) * 1000;
+    state.counters["ratio"] = Median(UndoSeconds) / Median(RedrawSeconds);
+}
+
+BENCHMARK(BM_UndoStepBesideRedrawAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #endif
 
 } // namespace
@@ -159,5 +210,11 @@ int main(int argc, char** argv) {
         std::printf("Redraw_All and key page paint / plain table fill and paint (medians of %zu "
                     "runs each): %.2f (target <= 2)\n",
                     WindowSeconds.size(), Median(WindowSeconds) / Median(PlainSeconds));
+#ifdef ZANOR_BENCH_WITH_GUI
+    if (!UndoSeconds.empty() && !RedrawSeconds.empty())
+        std::printf("Undo step on the key page / Redraw_All (medians of %zu runs each): %.2f "
+                    "(target < 2)\n",
+                    UndoSeconds.size(), Median(UndoSeconds) / Median(RedrawSeconds));
+#endif
     return 0;
 }

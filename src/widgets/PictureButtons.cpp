@@ -113,6 +113,8 @@ void DrawButtonGlyph(TBitBtn* button, const TImageList& pictures, const QColor& 
     if (!button)
         return;
     button->setText(QString());
+    // The caption is only drawn into the picture; a screen reader reads it from here.
+    button->setAccessibleName(QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     const int W = qMax(1, button->width() - 6);
     const int H = qMax(1, button->height() - 6);
     // In the format a pixmap keeps, so that the button's pixmap shares the glyph's pixels

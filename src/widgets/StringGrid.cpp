@@ -73,6 +73,8 @@ public:
         return parent.isValid() ? 0 : Cols - 1;
     }
     QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::AccessibleTextRole && index.isValid())
+            return AccessibleText(index.column() + 1, index.row() + 1);
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
         return Text(index.column() + 1, index.row() + 1);
@@ -108,6 +110,13 @@ public:
         if (col > 0)
             emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
     }
+    // "Title, number: value" of a data cell.
+    QString AccessibleText(int col, int row) const {
+        const QString value = CellSpoken ? CellSpoken(col, row) : Text(col, row);
+        return Text(col, 0) + QStringLiteral(", ") + Text(0, row) +
+               (value.isEmpty() ? QString() : QStringLiteral(": ") + value);
+    }
+    TStringGrid::AccessibleCellText CellSpoken;
 
     const QString& Text(int col, int row) const {
         return Texts[static_cast<std::size_t>(row * Cols + col)];
@@ -343,6 +352,10 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void TStringGrid::SetAccessibleCellText(AccessibleCellText text) {
+    Texts->CellSpoken = std::move(text);
 }
 
 } // namespace zanor

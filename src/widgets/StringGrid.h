@@ -70,6 +70,10 @@ public:
     void SetCellObject(int col, int row, QObject* object);
 
     void SetCellPainter(CellPainter painter) { Painter = std::move(painter); }
+    // What a screen reader hears of a data cell after its column title and row number; the
+    // cell's text when none is set.
+    using AccessibleCellText = std::function<QString(int col, int row)>;
+    void SetAccessibleCellText(AccessibleCellText text);
     void PaintCell(QPainter& painter, int col, int row, const QRect& rect) const;
 
 signals:

@@ -159,7 +159,9 @@ TForm2::TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent
     FormCreate();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    StopEditingAids();
+}
 
 void TForm2::SetDialogs(TFormErrorMessage* error, TFormOkMessage* ok,
                         TFormDialogSetKeyConfig* key) {
@@ -206,6 +208,7 @@ void TForm2::FormCreate() {
     Create_GPRS();
     Create_LAN();
     MoveModeGroups();
+    InstallEditingAids();
 }
 
 TBitBtn* TForm2::MakeButton(const char* name, int tag, int left, int width) {

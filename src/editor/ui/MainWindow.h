@@ -9,6 +9,7 @@
 #include "files/SafeFile.h"
 #include "files/ui/Drives.h"
 #include "files/ui/StandardDialogs.h"
+#include "editor/UndoHistory.h"
 #include "widgets/StringGrid.h"
 
 #include <QColor>
@@ -67,6 +68,7 @@ class TDialogConfig;
 const QIcon& FileListImage(int index);
 class TFormLogicalDisks;
 class TFormPanelChanges;
+class TFindBar;
 struct RuleTarget;
 struct RuleViolation;
 
@@ -559,6 +561,48 @@ private:
     // Puts the two groups of the hidden "Режимы" page onto "Общие" (done once, at creation).
     void MoveModeGroups();
     QObject* SirenListEvents = nullptr;
+
+    // ---- Editing aids: undo and redo (MainWindowUndo.cpp), find in the loop and key tables
+    // (MainWindowFind.cpp), accessible names (MainWindowAccess.cpp) ----
+public:
+    // Builds the shortcuts, the find fields and the accessible names (once, at creation).
+    void InstallEditingAids();
+    // Stops looking at the application's events (before the window's parts go).
+    void StopEditingAids();
+    // Ctrl+Z and Ctrl+Y / Ctrl+Shift+Z: a text field being edited and an open cell editor keep
+    // them for their own text; elsewhere they step through the configuration's history.
+    void EditUndo();
+    void EditRedo();
+    // A new history that starts at the configuration now in the window (after every load).
+    void StartUndoHistory();
+    // Makes what the window would write the newest step when a commit changed it.
+    void RecordUndoStep();
+    const UndoHistory& History() const { return UndoSteps; }
+    // Ctrl+F on the loop or key page; F3 / Shift+F3 the next / previous match.
+    void ShowFindBar();
+    void FindNext(int direction);
+    void HideFindBar();
+    TFindBar* FindBar(QWidget* page) const;
+
+private:
+    void UnLoad_PageFields();
+    // The configuration as saving would write it: page fields unloaded, table rules applied.
+    T_Command_DEVICE ConfigAsWritten();
+    // The loop and relay pages' own controls (alarm repeat, the two relay flags), without the
+    // row rules of their unloads.
+    void UnLoad_ShleifControls();
+    void UnLoad_ReleControls();
+    void RestoreUndoStep(const UndoStep& step);
+    bool TextFieldTakesUndo(bool redo);
+    void CreateFindBars();
+    void SetAccessibleNames();
+    UndoHistory UndoSteps;
+    bool RestoringUndo = false;
+    bool UndoBaseNotePending = false;
+    QObject* UndoWatch = nullptr;
+    TFindBar* FindBarKeys = nullptr;
+    TFindBar* FindBarShleifs = nullptr;
+    friend class TUndoWatch;
 
 private:
     // Panel safety.

@@ -120,6 +120,10 @@ void TForm2::Redraw_Rele() {
 void TForm2::UnLoad_Rele() {
     for (int row = 1; row <= kRelayCount; ++row)
         Reles_SaveType(row, State.WorkConfig->GetReleType(row));
+    UnLoad_ReleControls();
+}
+
+void TForm2::UnLoad_ReleControls() {
     State.WorkConfig->SetRelePanic(CB_Rele_ActiveKTS->isChecked());
     State.WorkConfig->SetReleTamper(CB_Rele_ActiveTamper->isChecked());
 }

@@ -140,6 +140,10 @@ void TForm2::Redraw_Shleifs() {
 void TForm2::UnLoad_Shleifs() {
     for (int row = 1; row <= kLoopCount; ++row)
         Shleifs_SaveType(row, State.WorkConfig->GetShleifType(row));
+    UnLoad_ShleifControls();
+}
+
+void TForm2::UnLoad_ShleifControls() {
     State.WorkConfig->SetAlarmRepeat(CB_Shleif_AlarmRepeat->currentIndex());
 }
 

@@ -173,8 +173,10 @@ void TForm2::SetConfigText(std::string cp1251) {
 void TForm2::LoadFormFromFile(T_Command_DEVICE& target, std::string_view key) {
     ::zanor::LoadFormFromFile(target, *State.LexPipe, *State.CurLexema, ConfigTextBytes, key);
     Redraw_All();
-    if (&target == State.WorkConfig.get())
+    if (&target == State.WorkConfig.get()) {
         MarkConfigSaved(TextAsUnloaded(target));
+        StartUndoHistory();
+    }
 }
 
 void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString& date,

@@ -1,0 +1,88 @@
+// Accessible names for a screen reader: every field takes the caption of the label linked to it,
+// every table cell its column title and row number, the picture buttons their drawn captions.
+#include "editor/ui/MainWindow.h"
+
+#include "editor/TableRules.h"
+#include "widgets/GridEditors.h"
+#include "widgets/PageControls.h"
+#include "widgets/StringGrid.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace zanor {
+
+namespace {
+
+// "Пароль администратора                  :" reads as "Пароль администратора".
+QString SpokenCaption(QString text) {
+    text = text.simplified();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+void Name(QWidget* widget, const QString& name) {
+    if (widget && widget->accessibleName().isEmpty() && !name.isEmpty())
+        widget->setAccessibleName(name);
+}
+
+} // namespace
+
+void TForm2::SetAccessibleNames() {
+    PagesParam->setAccessibleName(QStringLiteral("Страницы параметров"));
+    ListFileConfig->setAccessibleName(QStringLiteral("Файлы конфигурации"));
+    // Fields: the label that a click on it focuses names the field.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->buddy())
+            Name(label->buddy(), SpokenCaption(label->text()));
+    // Fields whose caption label is not linked to them.
+    const std::pair<QWidget*, QLabel*> captioned[] = {
+        {TB_Mode_Accel, L_Mode_Accel1},
+        {CB_Mode_PowerOffMode, L_Mode_PowerOffMode2},
+        {CB_Indic_Zone, L_Indic_Zone1},
+        {TB_Indic_IntZummer, L_Indic_IntZummer_1},
+        {SG_Indic_Sirena_Parts, L_Indic_Sirena_Parts},
+        {PARTS_CLB, L_Indic_Sirena_Parts},
+        {CB_Shleif_AlarmRepeat, L_Shleif_AlarmRepeat2},
+        {E_Indic_ExtIndic, L_Indic_ExtIndic_1},
+        {E_Indic_Sirena, L_Indic_Sirena_1},
+        {E_Common_KEY, L_Common_KEY},
+        {E_Common_KEYOld, L_Common_KEYOld},
+        {E_Common_Password, L_Common_Password},
+    };
+    for (const auto& [field, label] : captioned)
+        if (field && label)
+            Name(field, SpokenCaption(label->text()));
+    Name(UD_Indic_ExtIndic, E_Indic_ExtIndic->accessibleName());
+    Name(UD_Indic_Sirena, E_Indic_Sirena->accessibleName());
+
+    // Tables: the grid by its page, its cells by column title and row number, each in-place
+    // editor by its column; a hidden key code is not read out.
+    const std::pair<TStringGrid*, QWidget*> grids[] = {{SG_Parts, Tab_Parts},
+                                                       {SG_Shleifs, Tab_Shleifs},
+                                                       {SG_Reles, Tab_Rele},
+                                                       {SG_Keys, Tab_Keys}};
+    for (const auto& [grid, page] : grids) {
+        Name(grid, PagesParam->tabText(PagesParam->indexOf(page)));
+        for (int col = 1; col < grid->ColCount(); ++col)
+            for (QObject* editor : grid->ColumnEditors(col))
+                Name(qobject_cast<QWidget*>(editor), grid->Cell(col, 0));
+        grid->SetAccessibleCellText([this, grid](int col, int row) -> QString {
+            const QString text = grid->Cell(col, row);
+            if (grid == SG_Keys && col == 3 && !ShowKeyCodes)
+                return text.isEmpty() || text == QLatin1String(kKeyCodeZero)
+                           ? QString()
+                           : QStringLiteral("скрыт");
+            return grid == SG_Parts ? text : TGridComboBox::ItemName(text);
+        });
+    }
+}
+
+} // namespace zanor
