@@ -41,21 +41,6 @@ std::optional<FolderIdentity> IdentifyFolder(const std::string& path) {
     return Identify(AT_FDCWD, path.c_str(), 0);
 }
 
-FolderHandle::~FolderHandle() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 FolderHandle OpenIdentifiedFolder(const std::string& path, const FolderIdentity& expected) {
     FolderHandle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder)

@@ -2,6 +2,8 @@
 // The files on the panel's disk that the configurator knows, and the disk's root folder held
 // open while they are written.
 
+#include "platform/Descriptor.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,22 +37,7 @@ struct FolderIdentity {
 std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
 
 // An open folder, closed with the object.
-class FolderHandle {
-public:
-    FolderHandle() = default;
-    explicit FolderHandle(int fd) : fd_(fd) {}
-    ~FolderHandle();
-    FolderHandle(FolderHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    FolderHandle& operator=(FolderHandle&& other) noexcept;
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
+using FolderHandle = platform::Descriptor;
 
 // The folder at `path`, opened, when it is still the folder identified as `expected` and has
 // not been removed; an empty handle otherwise. Files written through it land in that folder

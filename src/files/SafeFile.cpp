@@ -1,5 +1,7 @@
 #include "files/SafeFile.h"
 
+#include "platform/Descriptor.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -22,20 +24,7 @@ constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kTemporaryMark = ".tmp";
 constexpr std::size_t kRandomChars = 6;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using platform::Descriptor;
 
 // A file-size limit kills a process with SIGXFSZ in the middle of a write; ignored, the write
 // fails with EFBIG instead and the temporary file can be removed.
