@@ -77,6 +77,7 @@ private slots:
     void exportErrorIsShown();
     void importPreviewsAndAppliesOnlyOnConfirmation_data();
     void importPreviewsAndAppliesOnlyOnConfirmation();
+    void openCellEditIsCommittedAsAStepOfItsOwn();
     void badRowsAreListedAndNothingChanges();
     void unreadableOrUnchangingListChangesNothing();
 
@@ -273,6 +274,36 @@ void TestUsersBulk::importPreviewsAndAppliesOnlyOnConfirmation() {
     QCOMPARE(Grid->Cell(1, 5), QString());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Written(), imported);
+}
+
+void TestUsersBulk::openCellEditIsCommittedAsAStepOfItsOwn() {
+    Grid->SetCurrentGridCell(1, 9);
+    QTest::keyClick(Grid, Qt::Key_Return);
+    QWidget* editor = Form->OpenGridEditor();
+    QVERIFY(editor);
+    testsupport::TypeText(editor, QStringLiteral("Сидоров"));
+    Dialogs->AnswerOpen(ListFile(kGoodList));
+    ModalAnswerer answers;
+    answers.Press(QStringLiteral("B_Write"));
+    // The menu of a right click on the table while the name is still being typed.
+    const QPoint inWindow = Grid->mapTo(Form.get(), Grid->GridCellRect(2, 2).center());
+    QTest::mouseClick(Form->windowHandle(), Qt::RightButton, {}, inWindow);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_COMPARE(answers.Answered(), 1);
+    QCOMPARE(Grid->Cell(1, 9), QStringLiteral("Сидоров"));
+    QCOMPARE(Grid->Cell(1, 5), QStringLiteral("Петров"));
+
+    // One undo takes back the list and keeps the typed name.
+    QVERIFY(testsupport::ShowActive(Form.get()));
+    Grid->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Grid->Cell(1, 5), QString());
+    QCOMPARE(Grid->Cell(1, 9), QStringLiteral("Сидоров"));
+    QCOMPARE(State.WorkConfig->GetKeyName(9), W("Сидоров"));
 }
 
 void TestUsersBulk::badRowsAreListedAndNothingChanges() {
