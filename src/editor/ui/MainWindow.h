@@ -35,6 +35,7 @@ class QGroupBox;
 class QIcon;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QRect;
@@ -603,6 +604,20 @@ private:
     TFindBar* FindBarKeys = nullptr;
     TFindBar* FindBarShleifs = nullptr;
     friend class TUndoWatch;
+
+    // ---- Users in bulk: the key table's menu exports the users as a spreadsheet list and
+    // imports one (MainWindowUsers.cpp) ----
+public:
+    void ExportUsers();
+    // Shows what the chosen list changes, or the rows it cannot take; applies it on the
+    // installer's word, as one undo step.
+    void ImportUsers();
+
+private:
+    void CreateUsersMenu();
+    QMenu* KeysMenu = nullptr;
+    QString UsersListFolder; // where the last list was written or read
+    friend class TUsersMenuWatch;
 
 private:
     // Panel safety.

@@ -95,6 +95,7 @@ void TForm2::Create_Keys() {
     SetHint(KEY_SG_CB_Type, 712);
     SetHint(KEY_SG_ME_Code, 713);
     SetHint(KEY_SG_CLB_Part, 714);
+    CreateUsersMenu();
 }
 
 void TForm2::WriteKeyRow(int row) {
