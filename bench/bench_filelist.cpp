@@ -3,13 +3,13 @@
 // tick of the completion timer, testing two rows of one kind.
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
 #include "model/DeviceConfig.h"
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 
 #include <QApplication>
 #include <QDir>

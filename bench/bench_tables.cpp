@@ -21,9 +21,9 @@
 
 #ifdef ZANOR_BENCH_WITH_GUI
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/MainWindow.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
-#include "editor/ui/MainWindow.h"
 #include "widgets/StringGrid.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // zanor-configurator [-debug] [FILE]
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/MainWindow.h"
+#include "files/ui/StandardDialogs.h"
+#include "model/SharedState.h"
+#include "widgets/ApplicationHints.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
 #include "widgets/GuardedApplication.h"
-#include "editor/ui/MainWindow.h"
-#include "files/ui/StandardDialogs.h"
-#include "widgets/ApplicationHints.h"
-#include "model/SharedState.h"
 
 #include <QApplication>
 #include <QDir>

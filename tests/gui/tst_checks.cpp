@@ -2,21 +2,21 @@
 // that mends the value and goes on, the fix answer that leads to the field or cell, the close
 // box that ends the checks, and saving held back by a failed check.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/StringGrid.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestWindow.h"
 #include "support/Widgets.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
-#include <QTabWidget>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -1,10 +1,7 @@
 // Writing to the panel: the device disk window's list, and B_SaveToDeviceClick writing
 // config.ini and then clock.txt to the chosen disk, or nothing on any fault.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/Unit_SetColor.h"
 #include "files/SafeFile.h"
 #include "files/ui/FormLogicalDisks.h"
 #include "model/SharedState.h"
@@ -14,6 +11,9 @@
 #include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QFile>

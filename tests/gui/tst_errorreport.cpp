@@ -1,11 +1,11 @@
 // An exception that escapes an event handler is reported in the error window and the program
 // goes on running.
 
+#include "support/ModalAnswer.h"
+#include "support/Widgets.h"
 #include "widgets/FormError.h"
 #include "widgets/GuardedApplication.h"
 #include "widgets/Unit_SetColor.h"
-#include "support/ModalAnswer.h"
-#include "support/Widgets.h"
 
 #include <QLabel>
 #include <QPushButton>

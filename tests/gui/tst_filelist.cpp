@@ -1,17 +1,17 @@
 // The configuration file list of the main window: filling with placeholders and the timer,
 // the position label, sorting, opening a row, leaving the list, and bad files in the folder.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
-#include "widgets/GuardedApplication.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/GuardedApplication.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QFile>

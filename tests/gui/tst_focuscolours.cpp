@@ -1,7 +1,7 @@
 // Focus colours by control kind, picture-button glyphs and hints from the hint table.
 
-#include "widgets/Unit_SetColor.h"
 #include "support/Widgets.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

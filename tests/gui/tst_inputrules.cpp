@@ -1,8 +1,8 @@
 // The input rules on real line edits: typed characters go through the key filter, pasted and
 // set texts through the change filter.
 
-#include "widgets/InputRule.h"
 #include "support/Widgets.h"
+#include "widgets/InputRule.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 
 #include "crypto/ui/CryptoLoadFromFile.h"
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/Unit_SetColor.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 #include "textformat/Cp1251.h"
+#include "widgets/FormError.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QCloseEvent>
 #include <QLabel>

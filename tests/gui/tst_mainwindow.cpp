@@ -1,18 +1,18 @@
 // The main window shell: command line and start-up file, status line and lock file, reset to
 // defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/DesignFonts.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/ApplicationHints.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
+#include "widgets/ApplicationHints.h"
+#include "widgets/DesignFonts.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 // button glyphs, colours and sizes.
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "support/ModalAnswer.h"
+#include "support/Widgets.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
 #include "widgets/Unit_SetColor.h"
-#include "support/ModalAnswer.h"
-#include "support/Widgets.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,12 +1,7 @@
 // An in-place editor or check list still open when the window is closed or a command reads the
 // configuration: the typed value is committed first, then the close guard or the command decides.
 #include "editor/TableRules.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
-#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/StringGrid.h"
-#include "widgets/Unit_SetColor.h"
 #include "files/ui/FormLogicalDisks.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
@@ -15,6 +10,11 @@
 #include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/GridEditors.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -2,10 +2,7 @@
 // status line and caption, unreadable files; the save dialog's proposal, replacing a file, and
 // every fault of the disk leaving the old file as it was.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/Unit_SetColor.h"
 #include "files/SafeFile.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
@@ -15,6 +12,9 @@
 #include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QFile>

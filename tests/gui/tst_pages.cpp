@@ -2,16 +2,16 @@
 // they store and when, the siren-partition list, and values that do not fit their fields.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/PageControls.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/PageControls.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

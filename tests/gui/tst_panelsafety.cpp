@@ -3,10 +3,7 @@
 // edits that were neither saved nor written.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/Unit_SetColor.h"
 #include "files/SafeFile.h"
 #include "files/ui/FormLogicalDisks.h"
 #include "files/ui/FormPanelChanges.h"
@@ -18,6 +15,9 @@
 #include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QFile>

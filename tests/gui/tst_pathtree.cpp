@@ -1,12 +1,12 @@
 // The folder picker: drives at the top, folders read lazily, the picked path with its separator,
 // and its use from the settings dialog.
-#include "widgets/Unit_SetColor.h"
 #include "files/ui/Drives.h"
 #include "files/ui/FormConfig.h"
 #include "files/ui/FormPathTree.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QFile>

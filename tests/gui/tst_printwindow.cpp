@@ -2,16 +2,16 @@
 // printed to a PDF printer has the pages and text that zanorcfg prints for the same file.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestWindow.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The working settings: their store and the "Параметры работы" dialog that edits them.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/ApplicationHints.h"
-#include "widgets/Unit_SetColor.h"
 #include "files/ui/FormConfig.h"
 #include "files/ui/SettingsStore.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
+#include "widgets/ApplicationHints.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,17 +3,17 @@
 // click elsewhere, then compare the configuration and the cells.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
-#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
-#include "widgets/PageControls.h"
-#include "widgets/StringGrid.h"
 #include "model/Catalogues.h"
 #include "model/SharedState.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
+#include "widgets/GridEditors.h"
+#include "widgets/PageControls.h"
+#include "widgets/StringGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,9 +22,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 
+#include "textformat/Cp1251.h"
 #include "widgets/DesignFonts.h"
 #include "widgets/InputRule.h"
 #include "widgets/Unit_SetColor.h"
-#include "textformat/Cp1251.h"
 
 #include <QLabel>
 #include <QLineEdit>

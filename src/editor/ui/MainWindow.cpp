@@ -1,10 +1,10 @@
 // Building the main window: frame, command buttons, pages, file list.
-#include "widgets/DesignFonts.h"
 #include "editor/ui/MainWindow.h"
+#include "widgets/DesignFonts.h"
 
-#include "widgets/Unit_SetColor.h"
 #include "files/ui/SettingsStore.h"
 #include "model/SharedState.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -3,13 +3,13 @@
 // the file list that takes their place while a file is chosen, and the status line. Its
 // methods are spread over MainWindow*.cpp by concern.
 
+#include "editor/UndoHistory.h"
 #include "files/DeviceFiles.h"
 #include "files/FileList.h"
 #include "files/FileNameMask.h"
 #include "files/SafeFile.h"
 #include "files/ui/Drives.h"
 #include "files/ui/StandardDialogs.h"
-#include "editor/UndoHistory.h"
 #include "widgets/StringGrid.h"
 
 #include <QColor>

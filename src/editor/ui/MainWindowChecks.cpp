@@ -3,9 +3,9 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/Rules.h"
+#include "model/SharedState.h"
 #include "widgets/FormError.h"
 #include "widgets/StringGrid.h"
-#include "model/SharedState.h"
 
 #include <QTabWidget>
 

@@ -1,12 +1,12 @@
 // The in-place editors of the tables: the registry per column and per cell, opening over the
 // current cell, placing, and every way of closing, each of which commits exactly once.
-#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
-#include "widgets/StringGrid.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/SharedState.h"
 #include "textformat/Cp1251.h"
+#include "widgets/GridEditors.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,13 +3,13 @@
 #include "editor/ui/MainWindow.h"
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/GuardedApplication.h"
-#include "widgets/Unit_SetColor.h"
 #include "files/FileList.h"
 #include "model/SharedState.h"
 #include "textformat/ConfigLoad.h"
 #include "textformat/Cp1251.h"
+#include "widgets/FormError.h"
+#include "widgets/GuardedApplication.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QApplication>
 #include <QDir>

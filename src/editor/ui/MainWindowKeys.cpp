@@ -1,15 +1,15 @@
 // The key table: name, mode, code and partitions of each user; showing or hiding the codes;
 // the notice of a code that another user already holds.
 #include "editor/TableRules.h"
-#include "widgets/DesignFonts.h"
-#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
-#include "widgets/StringGrid.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/Catalogues.h"
 #include "model/SharedState.h"
 #include "textformat/Cp1251.h"
+#include "widgets/DesignFonts.h"
+#include "widgets/GridEditors.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,16 +2,16 @@
 #include "editor/ui/MainWindow.h"
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "files/SafeFile.h"
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"
 #include "textformat/ConfigLoad.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 
 #include <QFile>
-#include <QTreeWidget>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace zanor {
 

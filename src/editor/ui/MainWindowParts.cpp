@@ -1,9 +1,9 @@
 // The partition table: the exit delay of each partition.
-#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
+#include "model/SharedState.h"
+#include "widgets/GridEditors.h"
 #include "widgets/StringGrid.h"
 #include "widgets/Unit_SetColor.h"
-#include "model/SharedState.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

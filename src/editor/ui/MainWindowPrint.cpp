@@ -1,10 +1,10 @@
 // Printing the configuration sheet on a printer the user picks in the system's print dialog.
 #include "editor/ui/MainWindow.h"
 
-#include "widgets/FormError.h"
 #include "model/SharedState.h"
 #include "print/SheetLayout.h"
 #include "print/ui/QtCanvas.h"
+#include "widgets/FormError.h"
 
 #include <QPrinter>
 

@@ -1,12 +1,12 @@
 // The relay table: mode, time and partitions of each relay, and the two relay flags.
 #include "editor/TableRules.h"
-#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
-#include "widgets/StringGrid.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/Catalogues.h"
 #include "model/SharedState.h"
+#include "widgets/GridEditors.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QCheckBox>
 

@@ -1,8 +1,8 @@
 // The working-settings dialog of the main window.
 #include "editor/ui/MainWindow.h"
 
-#include "widgets/FormError.h"
 #include "files/ui/FormConfig.h"
+#include "widgets/FormError.h"
 
 namespace zanor {
 

@@ -1,13 +1,13 @@
 // The loop table: type, delay, name and partition of each loop, and the alarm-repeat list.
 #include "editor/TableRules.h"
-#include "widgets/GridEditors.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
-#include "widgets/StringGrid.h"
-#include "widgets/Unit_SetColor.h"
 #include "model/Catalogues.h"
 #include "model/SharedState.h"
 #include "textformat/Cp1251.h"
+#include "widgets/GridEditors.h"
+#include "widgets/StringGrid.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,12 +1,12 @@
 // What the four tables share: building a grid, the cell painter with its row colours and the
 // key-code look, and the duplicate-code notice.
 #include "editor/TableRules.h"
+#include "editor/ui/MainWindow.h"
+#include "model/SharedState.h"
 #include "widgets/DesignFonts.h"
 #include "widgets/GridEditors.h"
-#include "editor/ui/MainWindow.h"
 #include "widgets/StringGrid.h"
 #include "widgets/Unit_SetColor.h"
-#include "model/SharedState.h"
 
 #include <QFontMetrics>
 #include <QLabel>

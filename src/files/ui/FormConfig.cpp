@@ -1,10 +1,10 @@
 #include "files/ui/FormConfig.h"
 
-#include "widgets/InputRule.h"
-#include "widgets/ApplicationHints.h"
-#include "widgets/Unit_SetColor.h"
 #include "files/ui/FormPathTree.h"
 #include "files/ui/SettingsStore.h"
+#include "widgets/ApplicationHints.h"
+#include "widgets/InputRule.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QApplication>
 #include <QCheckBox>

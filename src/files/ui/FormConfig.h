@@ -2,8 +2,8 @@
 // The "Параметры работы" dialog: edits the working settings and stores them when confirmed.
 // One instance lives for the run; each showing fills it afresh from the record.
 
-#include "widgets/ModalResult.h"
 #include "files/FileNameMask.h"
+#include "widgets/ModalResult.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "files/ui/FormLogicalDisks.h"
 
+#include "files/ui/Drives.h"
 #include "widgets/DesignFonts.h"
 #include "widgets/Unit_SetColor.h"
-#include "files/ui/Drives.h"
 
 #include <QApplication>
 #include <QDir>

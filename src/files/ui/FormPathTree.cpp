@@ -1,7 +1,7 @@
 #include "files/ui/FormPathTree.h"
 
-#include "widgets/Unit_SetColor.h"
 #include "files/ui/Drives.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
 #include "support/TestWindow.h"
 
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/FormError.h"
-#include "widgets/FormOk.h"
 #include "model/SharedState.h"
 #include "support/Widgets.h"
+#include "widgets/FormError.h"
+#include "widgets/FormOk.h"
 
 #include <QStringList>
 
