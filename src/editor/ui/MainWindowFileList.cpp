@@ -267,8 +267,8 @@ void TForm2::LoadPendingListText() {
     ListTextPending = false;
     SetConfigText(std::move(PendingListText));
     PendingListText.clear();
-    ::zanor::LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema,
-                              ConfigText(), {});
+    ::zanor::LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema, ConfigText(),
+                              {});
 }
 
 void TForm2::TimerTestListConfigTimer() {
