@@ -74,6 +74,7 @@ TImageList::TImageList(QSize size, const QStringList& svgFiles) : PictureSize(si
             renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
         }
         Pictures.push_back(ToKeyColored(image));
+        DrawnPictures.push_back(WithoutKeyColor(Pictures.back()));
     }
 }
 
@@ -140,7 +141,7 @@ void DrawButtonGlyph(TBitBtn* button, const TImageList& pictures, const QColor& 
             at = QPoint((W - w) / 2, 6);
         else
             at = QPoint(4, (H - h) / 2 + 1);
-        painter.drawImage(at, WithoutKeyColor(picture));
+        painter.drawImage(at, pictures.Drawn(tag - 1));
     } else {
         canvas.fill(kNoPictureFrame);
         painter.fillRect(inner, fill);

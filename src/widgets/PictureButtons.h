@@ -21,10 +21,15 @@ public:
     int Count() const { return static_cast<int>(Pictures.size()); }
     QSize Size() const { return PictureSize; }
     const QImage& Picture(int index) const { return Pictures.at(static_cast<std::size_t>(index)); }
+    // The picture with its key colour already transparent, as every glyph draws it.
+    const QImage& Drawn(int index) const {
+        return DrawnPictures.at(static_cast<std::size_t>(index));
+    }
 
 private:
     QSize PictureSize;
     std::vector<QImage> Pictures;
+    std::vector<QImage> DrawnPictures;
 };
 
 // The picture lists of the windows.

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
@@ -90,6 +91,7 @@ private slots:
     void aliasOrderIgnoresCaseAndPutsLatinFirst();
     void openingARow_data();
     void openingARow();
+    void lastTextReadReachesTheWindowButNeverOverAnOpenedFile();
     void encryptedRowsUseTheKeyDialogAndTheLastKey();
     void cancelAndEscapeLeaveTheList();
     void fileThatVanishedIsReportedOnceAndTheListGoesOn();
@@ -385,6 +387,29 @@ void TestFileList::openingARow() {
     QVERIFY(Form->B_Open->isVisible() && Form->PagesParam->isVisible());
     QVERIFY(!Form->LabelPozList->isVisible() && !Form->B_OpenLIst->isVisible());
     QVERIFY(!Form->TimerTestListConfig->isActive());
+}
+
+void TestFileList::lastTextReadReachesTheWindowButNeverOverAnOpenedFile() {
+    WriteBytes(Path("a.ini"), ConfigBytes("First"));
+    WriteBytes(Path("b.ini"), ConfigBytes("Second"));
+    Build();
+    auto memo = [this] { return Form->Memo1->toPlainText(); };
+
+    // The rows read by the fill: the last one's text is shown once the list is.
+    Form->OpenFileListLayout();
+    QCoreApplication::processEvents();
+    QVERIFY(memo().contains(QStringLiteral("Second")));
+    Form->B_CancelOpenListClick();
+
+    // A row opened before the events ran keeps its own text.
+    Form->OpenFileListLayout();
+    Form->ListFileConfig->clearSelection();
+    RowNamed(QStringLiteral("a.ini"))->setSelected(true);
+    Form->ListFileConfigDblClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(State.WorkConfig->GetShleifName(1), std::string("First"));
+    QVERIFY(memo().contains(QStringLiteral("First")));
+    QVERIFY(!memo().contains(QStringLiteral("Second")));
 }
 
 void TestFileList::encryptedRowsUseTheKeyDialogAndTheLastKey() {

@@ -359,9 +359,11 @@ public:
 
 private:
     void BuildFileListBehaviour();
-    void FindFileList(const std::vector<FileListRow>& rows, bool encrypted);
+    void FindFileList(std::vector<FileListRow>& rows, bool encrypted);
     // Reads the row's alias and identifier; false when the file can't be read.
-    bool TestListRow(QTreeWidgetItem* row);
+    // A row read while the list is filled leaves its text to be loaded after the fill.
+    bool TestListRow(QTreeWidgetItem* row, bool deferLoad = false);
+    void LoadPendingListText();
     std::filesystem::path ListedFile(const QTreeWidgetItem* row) const;
     void SetListPosition();
     void ReportUnreadableListFile();
@@ -371,6 +373,8 @@ private:
     std::filesystem::path ListFolder; // the folder listed, as bytes; rows open names in it
     QString UnreadableListFile;
     bool ListFailureReported = false;
+    std::string PendingListText; // the last text file read by the fill, not yet in the window
+    bool ListTextPending = false;
 
 private:
     TDialogConfig* DialogConfigWindow = nullptr;

@@ -182,6 +182,9 @@ void TForm2::OpenFileListLayout() {
 }
 
 void TForm2::OpenFileList() {
+    LoadPendingListText();
+    // One layout and paint for the whole fill, not one per row.
+    ListFileConfig->setUpdatesEnabled(false);
     ListFileConfig->clear();
     for (int c = 0; c < 4; ++c)
         ListFileConfig->headerItem()->setIcon(c, FileListImage(2));
@@ -191,10 +194,11 @@ void TForm2::OpenFileList() {
     // Without the trailing separator, so that a file in the folder's place is told as such.
     const QString folder = QDir::cleanPath(SaveFolder());
     ListFolder = std::filesystem::path(QFile::encodeName(folder).toStdString());
-    const ConfigFolderListing listing = ListConfigFolder(ListFolder);
+    ConfigFolderListing listing = ListConfigFolder(ListFolder);
     LastListStatus = listing.status;
     FindFileList(listing.rows, false);
     FindFileList(listing.rows, true);
+    ListFileConfig->setUpdatesEnabled(true);
 
     SetListPosition();
     QPalette palette = LabelPozList->palette();
@@ -203,16 +207,19 @@ void TForm2::OpenFileList() {
     ReportUnreadableListFile();
 }
 
-void TForm2::FindFileList(const std::vector<FileListRow>& rows, bool encrypted) {
+void TForm2::FindFileList(std::vector<FileListRow>& rows, bool encrypted) {
+    // The rows are moved into the items: the listing is not used after the fill.
     const ConfigFileKind kind = encrypted ? ConfigFileKind::Encrypted : ConfigFileKind::Text;
     QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(std::count_if(
+        rows.begin(), rows.end(), [kind](const FileListRow& row) { return row.kind == kind; })));
     int count = 0;
-    for (const FileListRow& row : rows) {
+    for (FileListRow& row : rows) {
         if (row.kind != kind)
             continue;
-        auto* item = new FileListItem(row);
+        auto* item = new FileListItem(std::move(row));
         if (++count <= kTestedWhileBuilding)
-            TestListRow(item);
+            TestListRow(item, true);
         items.append(item);
     }
     ListFileConfig->addTopLevelItems(items);
@@ -225,7 +232,7 @@ std::filesystem::path TForm2::ListedFile(const QTreeWidgetItem* item) const {
     return row ? ListFolder / row->Row.name : std::filesystem::path();
 }
 
-bool TForm2::TestListRow(QTreeWidgetItem* item) {
+bool TForm2::TestListRow(QTreeWidgetItem* item, bool deferLoad) {
     FileListItem* row = AsFileRow(item);
     if (!row)
         return true;
@@ -236,9 +243,14 @@ bool TForm2::TestListRow(QTreeWidgetItem* item) {
     const FileReadResult read =
         ReadFileListRow(ListFolder, row->Row, asConfiguration ? &text : nullptr);
     if (asConfiguration && read.Ok()) {
-        SetConfigText(std::move(text));
-        ::zanor::LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema,
-                                  ConfigText(), {});
+        PendingListText = std::move(text);
+        ListTextPending = true;
+        if (deferLoad) {
+            // While filling only the last text read reaches the window, once the list is shown.
+            QTimer::singleShot(0, this, &TForm2::LoadPendingListText);
+        } else {
+            LoadPendingListText();
+        }
     }
     row->Changed();
     // A file too large to be a configuration is simply not one; anything else that could not be
@@ -249,7 +261,18 @@ bool TForm2::TestListRow(QTreeWidgetItem* item) {
     return readable;
 }
 
+void TForm2::LoadPendingListText() {
+    if (!ListTextPending)
+        return;
+    ListTextPending = false;
+    SetConfigText(std::move(PendingListText));
+    PendingListText.clear();
+    ::zanor::LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema, ConfigText(),
+                              {});
+}
+
 void TForm2::TimerTestListConfigTimer() {
+    LoadPendingListText();
     int tested = 0;
     for (int i = 0, n = ListFileConfig->topLevelItemCount(); i < n && tested < kRowsPerTick; ++i) {
         FileListItem* row = AsFileRow(ListFileConfig->topLevelItem(i));
@@ -323,6 +346,7 @@ void TForm2::ListFileConfigColumnClick(int column) {
 }
 
 void TForm2::ListFileConfigDblClick() {
+    LoadPendingListText();
     const QList<QTreeWidgetItem*> selected = ListFileConfig->selectedItems();
     FileListItem* row = selected.isEmpty() ? nullptr : AsFileRow(selected.front());
     if (!row)
@@ -354,6 +378,7 @@ void TForm2::ListFileConfigDblClick() {
 }
 
 void TForm2::B_CancelOpenListClick() {
+    LoadPendingListText();
     ListFileConfig->hide();
     ButtonVisible(true);
 }
