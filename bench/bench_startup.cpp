@@ -89,10 +89,13 @@ int main(int argc, char** argv) {
         MinimalTotals.peakKb > 0) {
         const double wall = Median(ConfiguratorTotals.seconds) / Median(MinimalTotals.seconds);
         const double memory = double(ConfiguratorTotals.peakKb) / double(MinimalTotals.peakKb);
+        // The wall-time target is 1.4 offscreen and 1.3 under a real X server.
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        const bool offscreen = platform && std::string(platform) == "offscreen";
         std::printf("start-up wall time ratio (configurator / minimal, medians of %zu runs each): "
-                    "%.2f (target <= 1.5)\n",
-                    MinimalTotals.seconds.size(), wall);
-        std::printf("peak memory ratio (configurator / minimal): %.2f (target <= 1.3)\n", memory);
+                    "%.2f (target <= %.1f)\n",
+                    MinimalTotals.seconds.size(), wall, offscreen ? 1.4 : 1.3);
+        std::printf("peak memory ratio (configurator / minimal): %.2f (target <= 1.2)\n", memory);
     }
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::temp_directory_path() /
