@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Descriptor.h"
+#include "platform/ReadBuffer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,32 +61,14 @@ FileReadResult ReadHeldFile(int fd, bool whole, std::uint64_t sizeLimit, std::si
         return CannotOpen(errno);
     if (const FileReadResult r = CheckStat(st, whole ? sizeLimit : UINT64_MAX); !r.Ok())
         return r;
-    try {
-        // One byte more than the file's size shows a file that grew meanwhile.
-        bytes.resize(whole ? std::size_t(st.st_size) + 1 : headCount);
-        std::size_t total = 0;
-        for (;;) {
-            const ssize_t n = ReadFully(fd, bytes.data() + total, bytes.size() - total);
-            if (n < 0) {
-                const int error = errno;
-                bytes = std::string();
-                return CannotOpen(error);
-            }
-            total += std::size_t(n);
-            if (total < bytes.size() || !whole)
-                break;
-            if (total > sizeLimit) {
-                bytes = std::string();
-                return {FileReadStatus::TooLarge, 0};
-            }
-            bytes.resize(std::min<std::uint64_t>(total * 2, sizeLimit + 1));
-        }
-        bytes.resize(total);
-    } catch (const std::bad_alloc&) {
-        bytes = std::string();
-        return {FileReadStatus::OutOfMemory, 0};
-    }
-    return {};
+    return ReadIntoBuffer(
+        std::uint64_t(st.st_size), whole, sizeLimit, headCount, bytes,
+        [fd](char* dst, std::size_t want, std::size_t& got) {
+            const ssize_t n = ReadFully(fd, dst, want);
+            got = n < 0 ? 0 : std::size_t(n);
+            return n >= 0;
+        },
+        [] { return CannotOpen(errno); });
 }
 
 // The same of a file just opened (a negative `rawFd`: the open's errno), closed afterwards.

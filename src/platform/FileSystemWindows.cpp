@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/ReadBuffer.h"
 #include "platform/WindowsText.h"
 
 #include <algorithm>
@@ -139,31 +140,12 @@ FileReadResult ReadWholeOrHead(const std::filesystem::path& path, bool whole,
     if (const FileReadResult r = CheckHandle(h.get(), whole ? sizeLimit : UINT64_MAX, size);
         !r.Ok())
         return r;
-    try {
-        // One byte more than the file's size shows a file that grew meanwhile.
-        bytes.resize(whole ? std::size_t(size) + 1 : headCount);
-        std::size_t total = 0;
-        for (;;) {
-            std::size_t n = 0;
-            if (!ReadFully(h.get(), bytes.data() + total, bytes.size() - total, n)) {
-                bytes = std::string();
-                return LastError();
-            }
-            total += n;
-            if (total < bytes.size() || !whole)
-                break;
-            if (total > sizeLimit) {
-                bytes = std::string();
-                return {FileReadStatus::TooLarge, 0};
-            }
-            bytes.resize(std::min<std::uint64_t>(total * 2, sizeLimit + 1));
-        }
-        bytes.resize(total);
-    } catch (const std::bad_alloc&) {
-        bytes = std::string();
-        return {FileReadStatus::OutOfMemory, 0};
-    }
-    return {};
+    return ReadIntoBuffer(
+        size, whole, sizeLimit, headCount, bytes,
+        [&h](char* dst, std::size_t want, std::size_t& got) {
+            return ReadFully(h.get(), dst, want, got);
+        },
+        [] { return LastError(); });
 }
 
 // Whether the found entry is a regular file, a link to one counting as one.
