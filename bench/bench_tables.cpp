@@ -35,6 +35,19 @@
 
 namespace {
 
+// Runs both, the one first that ran second the time before, so neither always meets a warm or
+// a cold cache.
+template <typename A, typename B> void InTurn(bool& aFirst, A a, B b) {
+    if (aFirst) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+    aFirst = !aFirst;
+}
+
 // `variant` changes every text, so that each fill really changes the cells.
 zanor::T_Command_DEVICE KeysConfig(int variant) {
     zanor::T_Command_DEVICE config;
@@ -124,14 +137,7 @@ void BM_RedrawAllBesidePlainTable(benchmark::State& state) {
                 plain.render(&plainPixmap);
             }));
         };
-        if (windowFirst) {
-            window();
-            peer();
-        } else {
-            peer();
-            window();
-        }
-        windowFirst = !windowFirst;
+        InTurn(windowFirst, window, peer);
     }
     state.counters["window_ms"] = Median(WindowSeconds) * 1000;
     state.counters["plain_ms"] = Median(PlainSeconds) * 1000;
@@ -175,14 +181,7 @@ void BM_UndoStepBesideRedrawAll(benchmark::State& state) {
             shared.WorkConfig->SetKeyName(1 + n % zanor::kKeyCount, "R" + std::to_string(n));
             RedrawSeconds.push_back(Seconds([&] { form.Redraw_All(); }));
         };
-        if (undoFirst) {
-            undo();
-            redraw();
-        } else {
-            redraw();
-            undo();
-        }
-        undoFirst = !undoFirst;
+        InTurn(undoFirst, undo, redraw);
     }
     state.counters["undo_ms"] = Median(UndoSeconds) * 1000;
     state.counters["redraw_ms"] = Median(RedrawSeconds) * 1000;
