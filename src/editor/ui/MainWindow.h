@@ -4,6 +4,7 @@
 // methods are spread over MainWindow*.cpp by concern.
 
 #include "editor/UndoHistory.h"
+#include "editor/ui/PageHost.h"
 #include "files/DeviceFiles.h"
 #include "files/FileList.h"
 #include "files/FileNameMask.h"
@@ -73,27 +74,10 @@ class TFindBar;
 struct RuleTarget;
 struct RuleViolation;
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public TPageHost {
     Q_OBJECT
 
 public:
-    // The pages that remember their last focused field.
-    enum TFocusPage : int {
-        fpCommon,
-        fpMode,
-        fpIndic,
-        fpShleifs,
-        fpRele,
-        fpKeys,
-        fpSMS,
-        fpSMSK,
-        fpGSM,
-        fpPK4,
-        fpGPRS,
-        kFocusPageCount,
-        fpNone = -1, // a field that is painted on entry but not remembered
-    };
-
     // Kinds of the status line.
     enum TStatusKind : int { skDefault = 0, skSavedFile = 1, skDeviceFile = 2 };
 
@@ -132,9 +116,9 @@ public:
 
     // Attachments for the fields of the pages: focus events with per-page memory, a label
     // whose click focuses its field, an up-down spinner whose press focuses its field.
-    void AttachField(QWidget* field, TFocusPage page);
-    void LinkLabel(QLabel* label, QWidget* field);
-    void LinkUpDown(QWidget* upDown, QWidget* field);
+    void AttachField(QWidget* field, TFocusPage page) override;
+    void LinkLabel(QLabel* label, QWidget* field) override;
+    void LinkUpDown(QWidget* upDown, QWidget* field) override;
 
     void Event_Enter(QWidget* control);
     void Event_Exit(QWidget* control);
@@ -202,33 +186,41 @@ public:
     QWidget* Page(TFocusPage page) const;
     bool ShowKeyCodes = false;
 
-    // Page operations: the pages fill these in.
+    // Page operations, page by page.
     void Create_Common();
+    void Redraw_Common();
+    void UnLoad_Common();
+
     void Create_Mode();
+    void Redraw_Mode();
+    void UnLoad_Mode();
+
     void Create_Indic();
+    void Redraw_Indic();
+    void UnLoad_Indic();
+
     void Create_Parts();
+    void Redraw_Parts();
+
     void Create_Shleifs();
+    void Redraw_Shleifs();
+    void UnLoad_Shleifs();
+
     void Create_Rele();
+    void Redraw_Rele();
+    void UnLoad_Rele();
+
     void Create_Keys();
+    void Redraw_Keys();
+    void UnLoad_Keys();
+
+    // The hidden communication pages: empty frames.
     void Create_SMS();
     void Create_SMSK();
     void Create_GSM();
     void Create_PK4();
     void Create_GPRS();
     void Create_LAN();
-    void Redraw_Common();
-    void Redraw_Mode();
-    void Redraw_Indic();
-    void Redraw_Parts();
-    void Redraw_Shleifs();
-    void Redraw_Rele();
-    void Redraw_Keys();
-    void UnLoad_Common();
-    void UnLoad_Mode();
-    void UnLoad_Indic();
-    void UnLoad_Shleifs();
-    void UnLoad_Rele();
-    void UnLoad_Keys();
 
 protected:
     void showEvent(QShowEvent* event) override;
