@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     zanor::TApplicationHints::Install(app);
 
     // The windows: the main window first; the others hidden until a caller shows them.
-    zanor::TForm2 form(state, arguments);
+    zanor::TForm2 form(state, arguments, nullptr, zanor::TForm2::Building::AfterFirstPaint);
     zanor::TFormErrorMessage formErrorMessage(&form);
     zanor::TFormOkMessage formOkMessage(&form);
     zanor::TFormDialogSetKeyConfig formDialogSetKeyConfig(&form);

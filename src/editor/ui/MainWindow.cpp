@@ -139,11 +139,12 @@ private:
 
 } // namespace
 
-TForm2::TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent)
+TForm2::TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent,
+               Building building)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      State(state), Arguments(std::move(arguments)) {
+      PartBuilding(building), State(state), Arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("Form2"));
     setFixedSize(kClientWidth, kClientHeight);
     // The face colour as the window colour (not as the background role, which would make every

@@ -86,9 +86,19 @@ public:
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 556;
 
+    // When the parts of the window that the first paint does not show are built: in the
+    // constructor, or (the program's own start) one part per turn of the event loop right after
+    // the first paint, and at once wherever something needs them first.
+    enum class Building { AtOnce, AfterFirstPaint };
+
     // `arguments` is the command line without the program name: [-debug] [FILE].
-    TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent = nullptr);
+    TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent = nullptr,
+           Building building = Building::AtOnce);
     ~TForm2() override;
+
+    // Builds every part still waiting; afterwards the window is as one built at once.
+    void BuildRemainingParts();
+    bool PartsPending() const { return !PendingParts.empty(); }
 
     // The message windows and the key dialog are created after the main window at start-up.
     void SetDialogs(TFormErrorMessage* error, TFormOkMessage* ok, TFormDialogSetKeyConfig* key);
@@ -224,6 +234,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override; // the first one starts the deferred building
     void closeEvent(QCloseEvent* event) override; // panel safety: asks over unsaved edits
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -371,6 +382,17 @@ private:
 private:
     TDialogConfig* DialogConfigWindow = nullptr;
     void ShowSettingsStoreError();
+
+private:
+    // Deferred building (MainWindowBuild.cpp).
+    void DeferPart(std::function<void()> build); // runs `build` now when building at once
+    void BuildNextPart();
+    void ShowConfigText(); // Memo1 takes the configuration text
+    Building PartBuilding;
+    std::vector<std::function<void()>> PendingParts; // in build order
+    bool FirstPaintDone = false;
+    bool BuildStepQueued = false;
+    bool ConfigTextStale = false; // Memo1 does not yet show ConfigTextBytes
 
 private:
     zanor::SharedState& State;

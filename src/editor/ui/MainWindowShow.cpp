@@ -167,6 +167,19 @@ void TForm2::SetWindowTitleFor(const QString& path) {
 
 void TForm2::SetConfigText(std::string cp1251) {
     ConfigTextBytes = std::move(cp1251);
+    if (ConfigTextStale)
+        return; // a fill is already waiting, and it takes the newest text
+    ConfigTextStale = true;
+    if (Memo1->isVisible())
+        ShowConfigText();
+    else
+        DeferPart([this] { ShowConfigText(); });
+}
+
+void TForm2::ShowConfigText() {
+    if (!ConfigTextStale)
+        return;
+    ConfigTextStale = false;
     Memo1->setPlainText(QString::fromStdString(Cp1251ToUtf8(ConfigTextBytes)));
 }
 
