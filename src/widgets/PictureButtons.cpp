@@ -63,19 +63,25 @@ QStringList Paths(const char* folder, std::initializer_list<const char*> names) 
 
 } // namespace
 
-TImageList::TImageList(QSize size, const QStringList& svgFiles) : PictureSize(size) {
-    InitButtonResources();
-    for (const QString& file : svgFiles) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+TImageList::TImageList(QSize size, const QStringList& svgFiles)
+    : PictureSize(size), Files(svgFiles), Cache(static_cast<std::size_t>(svgFiles.size())) {}
+
+const TImageList::Images& TImageList::Rendered(int index) const {
+    std::optional<Images>& slot = Cache.at(static_cast<std::size_t>(index));
+    if (!slot) {
+        InitButtonResources();
+        QImage image(PictureSize, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        QSvgRenderer renderer(file);
+        QSvgRenderer renderer(Files.at(index));
         if (renderer.isValid()) {
             QPainter painter(&image);
-            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(PictureSize)));
         }
-        Pictures.push_back(ToKeyColored(image));
-        DrawnPictures.push_back(WithoutKeyColor(Pictures.back()));
+        QImage picture = ToKeyColored(image);
+        QImage drawn = WithoutKeyColor(picture);
+        slot = Images{std::move(picture), std::move(drawn)};
     }
+    return *slot;
 }
 
 const TImageList& MainButtonPictures() {
@@ -192,13 +198,17 @@ void ShowButtonNormal(TBitBtn* button, const TImageList& pictures, const QString
         DrawButtonGlyph(button, pictures, ButtonFaceColor(), caption);
 }
 
-void DrawFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions) {
+void DrawFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions,
+                     ButtonsToDraw which) {
     if (!window)
         return;
     const QList<TBitBtn*> buttons = window->findChildren<TBitBtn*>();
     for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
         TBitBtn* button = *it;
         if (button->Tag() == 0)
+            continue;
+        if ((which == ButtonsToDraw::Shown && button->isHidden()) ||
+            (which == ButtonsToDraw::Hidden && !button->isHidden()))
             continue;
         const QString caption = CaptionFor(captions, button->Tag());
         if (button->hasFocus())

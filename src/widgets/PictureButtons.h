@@ -8,28 +8,34 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace zanor {
 
 // A window's list of button pictures, all of one size. Each picture's top-left pixel is its key
-// colour: pixels of that colour are background and are not drawn.
+// colour: pixels of that colour are background and are not drawn. A picture is rendered when it
+// is first drawn, so a window pays only for the pictures it shows.
 class TImageList {
 public:
-    // Renders the SVG files (resource paths) at the given size.
+    // The SVG files (resource paths), rendered at the given size.
     TImageList(QSize size, const QStringList& svgFiles);
-    int Count() const { return static_cast<int>(Pictures.size()); }
+    int Count() const { return static_cast<int>(Files.size()); }
     QSize Size() const { return PictureSize; }
-    const QImage& Picture(int index) const { return Pictures.at(static_cast<std::size_t>(index)); }
+    const QImage& Picture(int index) const { return Rendered(index).Picture; }
     // The picture with its key colour already transparent, as every glyph draws it.
-    const QImage& Drawn(int index) const {
-        return DrawnPictures.at(static_cast<std::size_t>(index));
-    }
+    const QImage& Drawn(int index) const { return Rendered(index).Drawn; }
 
 private:
+    struct Images {
+        QImage Picture;
+        QImage Drawn;
+    };
+    const Images& Rendered(int index) const;
+
     QSize PictureSize;
-    std::vector<QImage> Pictures;
-    std::vector<QImage> DrawnPictures;
+    QStringList Files;
+    mutable std::vector<std::optional<Images>> Cache;
 };
 
 // The picture lists of the windows.
@@ -72,8 +78,10 @@ void DrawButtonGlyph(TBitBtn* button, const TImageList& pictures, const QColor& 
 void ShowButtonFocused(TBitBtn* button, const TImageList& pictures, const QString& caption);
 void ShowButtonNormal(TBitBtn* button, const TImageList& pictures, const QString& caption);
 // Every picture button of the window with a Tag, from the last created to the first, in its
-// focused or normal look.
-void DrawFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions);
+// focused or normal look: all of them, or only those shown or those hidden now.
+enum class ButtonsToDraw { All, Shown, Hidden };
+void DrawFormButtons(QWidget* window, const TImageList& pictures, const QStringList& captions,
+                     ButtonsToDraw which = ButtonsToDraw::All);
 
 // A window's picture list and caption table with the focus events of its picture buttons:
 // a button redraws itself focused when it takes the focus and normal when it loses it.
@@ -84,7 +92,9 @@ public:
 
     // Gives the button the focus events.
     void Attach(TBitBtn* button);
-    void DrawAll() const { DrawFormButtons(Window, Pictures, Captions); }
+    void DrawAll(ButtonsToDraw which = ButtonsToDraw::All) const {
+        DrawFormButtons(Window, Pictures, Captions, which);
+    }
     void Event_ButtonEnter(TBitBtn* button) const;
     void Event_ButtonExit(TBitBtn* button) const;
 

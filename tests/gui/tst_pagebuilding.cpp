@@ -8,7 +8,9 @@
 #include "textformat/Cp1251.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
+#include "widgets/PictureButtons.h"
 
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -47,6 +49,7 @@ class TestPageBuilding : public QObject {
 private slots:
     void configTextFollowsRightAfterTheFirstPaint();
     void debugPageShowsTheTextAtOnce();
+    void endsUpAsTheWindowBuiltAtOnce();
 };
 
 void TestPageBuilding::configTextFollowsRightAfterTheFirstPaint() {
@@ -72,6 +75,32 @@ void TestPageBuilding::debugPageShowsTheTextAtOnce() {
     // What is still waiting can be built on demand.
     deferred.form->SetConfigText("; later\r\n");
     QCOMPARE(deferred.Memo(), QStringLiteral("; later\n"));
+}
+
+void TestPageBuilding::endsUpAsTheWindowBuiltAtOnce() {
+    // One window at a time, so that each is the active one, with the same focus.
+    QHash<QString, QImage> glyphs;
+    {
+        Window atOnce(TForm2::Building::AtOnce);
+        QVERIFY(testsupport::ShowActive(atOnce.form.get()));
+        // The window's own command buttons (its message windows have buttons of their own).
+        for (const TBitBtn* button :
+             atOnce.form->findChildren<TBitBtn*>(QString(), Qt::FindDirectChildrenOnly))
+            glyphs.insert(button->objectName(), button->Glyph());
+    }
+    QVERIFY(!glyphs.isEmpty());
+    Window deferred(TForm2::Building::AfterFirstPaint);
+    QVERIFY(testsupport::ShowActive(deferred.form.get()));
+    QTRY_VERIFY(!deferred.form->PartsPending());
+
+    // Every picture button, the hidden ones of the list mode too, carries the same glyph.
+    for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it) {
+        const auto* twin =
+            deferred.form->findChild<TBitBtn*>(it.key(), Qt::FindDirectChildrenOnly);
+        QVERIFY2(twin, qPrintable(it.key()));
+        QVERIFY2(!twin->Glyph().isNull(), qPrintable(it.key()));
+        QVERIFY2(twin->Glyph() == it.value(), qPrintable(it.key()));
+    }
 }
 
 QTEST_MAIN(TestPageBuilding)

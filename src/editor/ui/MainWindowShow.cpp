@@ -2,6 +2,7 @@
 #include "editor/ui/MainWindow.h"
 
 #include "widgets/ApplicationHints.h"
+#include "widgets/PictureButtons.h"
 #include "widgets/Unit_SetColor.h"
 
 #include "model/SharedState.h"
@@ -114,7 +115,9 @@ void TForm2::FormShow() {
 
     PagesParam->show();
     InstallHintHook();
-    DrawButtons();
+    // The list mode's buttons are hidden until a file is chosen from the list.
+    Buttons->DrawAll(ButtonsToDraw::Shown);
+    DeferPart([this] { Buttons->DrawAll(ButtonsToDraw::Hidden); });
 }
 
 void TForm2::InstallHintHook() {
