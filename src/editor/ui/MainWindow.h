@@ -388,6 +388,8 @@ private:
     void DeferPart(std::function<void()> build); // runs `build` now when building at once
     void BuildNextPart();
     void ShowConfigText(); // Memo1 takes the configuration text
+    void DropInputGuard();
+    QObject* InputGuard = nullptr; // builds the waiting parts at the first input
     Building PartBuilding;
     std::vector<std::function<void()>> PendingParts; // in build order
     bool FirstPaintDone = false;

@@ -3,10 +3,44 @@
 // the window keeps answering while it is built. Whatever needs a part earlier builds it first.
 #include "editor/ui/MainWindow.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace zanor {
 namespace {
+
+// While parts wait, the first key, click or wheel turn that reaches the window builds them
+// before it is delivered: nothing the installer does meets a part half there, and nothing can
+// be edited before the window is whole.
+class TInputBuildsParts : public QObject {
+public:
+    explicit TInputBuildsParts(TForm2* form) : QObject(form), Form(form) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::ContextMenu:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == Form)
+                Form->BuildRemainingParts();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TForm2* Form;
+};
 
 // The pause between the first paint and the first deferred part: the first frame reaches the
 // screen before the window gets busy again.
@@ -20,6 +54,8 @@ void TForm2::DeferPart(std::function<void()> build) {
         return;
     }
     PendingParts.push_back(std::move(build));
+    if (!InputGuard)
+        InputGuard = new TInputBuildsParts(this);
     if (FirstPaintDone && !BuildStepQueued) {
         BuildStepQueued = true;
         QTimer::singleShot(0, this, &TForm2::BuildNextPart);
@@ -37,6 +73,15 @@ void TForm2::BuildNextPart() {
         BuildStepQueued = true;
         QTimer::singleShot(0, this, &TForm2::BuildNextPart);
     }
+    if (PendingParts.empty())
+        DropInputGuard();
+}
+
+void TForm2::DropInputGuard() {
+    // Later, after the event that may be running it.
+    if (InputGuard)
+        InputGuard->deleteLater();
+    InputGuard = nullptr;
 }
 
 void TForm2::BuildRemainingParts() {
@@ -46,6 +91,7 @@ void TForm2::BuildRemainingParts() {
         PendingParts.erase(PendingParts.begin());
         build();
     }
+    DropInputGuard();
 }
 
 void TForm2::paintEvent(QPaintEvent* event) {

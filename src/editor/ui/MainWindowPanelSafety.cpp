@@ -250,6 +250,11 @@ int TForm2::AskSaveBeforeClose() {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
+    // Parts still wait only while no input has reached the window: nothing is edited.
+    if (PartsPending()) {
+        event->accept();
+        return;
+    }
     CommitOpenEdits(); // before the guard compares
     if (!HasUnsavedEdits()) {
         event->accept();

@@ -189,10 +189,12 @@ void TForm2::ShowConfigText() {
 void TForm2::LoadFormFromFile(T_Command_DEVICE& target, std::string_view key) {
     ::zanor::LoadFormFromFile(target, *State.LexPipe, *State.CurLexema, ConfigTextBytes, key);
     Redraw_All();
-    if (&target == State.WorkConfig.get()) {
-        MarkConfigSaved(TextAsUnloaded(target));
-        StartUndoHistory();
-    }
+    // What the file holds as the pages would write it: after the pages, which may wait.
+    if (&target == State.WorkConfig.get())
+        DeferPart([this] {
+            MarkConfigSaved(TextAsUnloaded(*State.WorkConfig));
+            StartUndoHistory();
+        });
 }
 
 void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString& date,
