@@ -140,15 +140,16 @@ QList<int> TestPages::Marked() const {
 void TestPages::showsALoadedConfiguration() {
     Load(RichConfig());
     const std::string loaded = UnloadedAsShown(Work());
-    QCOMPARE(form->E_Common_KEY->text(), QStringLiteral("Key 1 of the panel"));
-    QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("Старый ключ"));
-    QCOMPARE(form->E_Common_Password->text(), QStringLiteral("12345"));
-    QVERIFY(!form->CB_Mode_UnlockMode->isChecked());
-    QVERIFY(form->CB_Mode_EnterEnable->isChecked());
-    QVERIFY(!form->CB_Mode_LogEnable->isChecked());
-    QCOMPARE(form->CB_Mode_PowerOffMode->currentText(), QStringLiteral("нормально замкнутый"));
-    QCOMPARE(form->TB_Mode_Accel->value(), 5);
-    QCOMPARE(form->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
+    QCOMPARE(form->Tab_Common->E_Common_KEY->text(), QStringLiteral("Key 1 of the panel"));
+    QCOMPARE(form->Tab_Common->E_Common_KEYOld->text(), QStringLiteral("Старый ключ"));
+    QCOMPARE(form->Tab_Common->E_Common_Password->text(), QStringLiteral("12345"));
+    QVERIFY(!form->Tab_Common->CB_Mode_UnlockMode->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_EnterEnable->isChecked());
+    QVERIFY(!form->Tab_Common->CB_Mode_LogEnable->isChecked());
+    QCOMPARE(form->Tab_Common->CB_Mode_PowerOffMode->currentText(),
+             QStringLiteral("нормально замкнутый"));
+    QCOMPARE(form->Tab_Common->TB_Mode_Accel->value(), 5);
+    QCOMPARE(form->Tab_Common->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
     QCOMPARE(form->E_Indic_ExtIndic->text(), QStringLiteral("120"));
     QCOMPARE(form->CB_Indic_Zone->currentText(), QStringLiteral("раздел 7"));
     QCOMPARE(form->TB_Indic_IntZummer->value(), 4);
@@ -156,11 +157,11 @@ void TestPages::showsALoadedConfiguration() {
     QCOMPARE(form->E_Indic_Sirena->text(), QStringLiteral("0"));
     QCOMPARE(form->SG_Indic_Sirena_Parts->item(0, 0)->text(), QStringLiteral("2-4,9,16"));
     // The two groups of "Режимы" are seen on "Общие".
-    QVERIFY(form->CB_Mode_UnlockMode->isVisible());
-    QVERIFY(form->TB_Mode_Accel->isVisible());
-    QVERIFY(form->Tab_Common->isAncestorOf(form->GB_Mode_Common));
-    QCOMPARE(HelpContext(form->E_Common_KEY), 101);
-    QCOMPARE(HelpContext(form->TB_Mode_Accel), 232);
+    QVERIFY(form->Tab_Common->CB_Mode_UnlockMode->isVisible());
+    QVERIFY(form->Tab_Common->TB_Mode_Accel->isVisible());
+    QVERIFY(form->Tab_Common->isAncestorOf(form->Tab_Common->GB_Mode_Common));
+    QCOMPARE(HelpContext(form->Tab_Common->E_Common_KEY), 101);
+    QCOMPARE(HelpContext(form->Tab_Common->TB_Mode_Accel), 232);
     QCOMPARE(HelpContext(form->PARTS_CLB), 335);
     testsupport::SaveScreenshot(form.get(), QStringLiteral("page_common_rich"));
     ShowPage(form->Tab_Indic);
@@ -178,16 +179,17 @@ void TestPages::resetShowsTheDefaults() {
     QTest::mouseClick(form->B_Default, Qt::LeftButton);
     QCOMPARE(answers.Answered(), 1);
 
-    QVERIFY(form->E_Common_KEY->text().isEmpty());
-    QVERIFY(form->E_Common_KEYOld->text().isEmpty());
-    QVERIFY(form->E_Common_Password->text().isEmpty());
-    QVERIFY(form->CB_Mode_UnlockMode->isChecked());
-    QVERIFY(form->CB_Mode_LockNoIP->isChecked());
-    QVERIFY(form->CB_Mode_LogEnable->isChecked());
-    QVERIFY(!form->CB_Mode_EnterEnable->isChecked());
-    QCOMPARE(form->TB_Mode_Accel->value(), 3);
-    QCOMPARE(form->L_Mode_Accel2->text(), QStringLiteral(" (3)"));
-    QCOMPARE(form->CB_Mode_PowerOffMode->currentText(), QStringLiteral("нормально разомкнутый"));
+    QVERIFY(form->Tab_Common->E_Common_KEY->text().isEmpty());
+    QVERIFY(form->Tab_Common->E_Common_KEYOld->text().isEmpty());
+    QVERIFY(form->Tab_Common->E_Common_Password->text().isEmpty());
+    QVERIFY(form->Tab_Common->CB_Mode_UnlockMode->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_LockNoIP->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_LogEnable->isChecked());
+    QVERIFY(!form->Tab_Common->CB_Mode_EnterEnable->isChecked());
+    QCOMPARE(form->Tab_Common->TB_Mode_Accel->value(), 3);
+    QCOMPARE(form->Tab_Common->L_Mode_Accel2->text(), QStringLiteral(" (3)"));
+    QCOMPARE(form->Tab_Common->CB_Mode_PowerOffMode->currentText(),
+             QStringLiteral("нормально разомкнутый"));
     QCOMPARE(form->E_Indic_ExtIndic->text(), QStringLiteral("90"));
     QCOMPARE(form->CB_Indic_Zone->currentText(), QStringLiteral("раздел 1"));
     QCOMPARE(form->TB_Indic_IntZummer->value(), 1);
@@ -202,12 +204,12 @@ void TestPages::armWithoutLinkClearedByALaterLoad() {
     T_Command_DEVICE clear;
     clear.SetArmNoLink(false);
     Load(set);
-    QVERIFY(form->CB_Mode_LockNoIP->isChecked());
-    QVERIFY(form->CB_Mode_LockNoIP->isEnabled());
+    QVERIFY(form->Tab_Common->CB_Mode_LockNoIP->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_LockNoIP->isEnabled());
     Load(clear);
-    QVERIFY(!form->CB_Mode_LockNoIP->isChecked());
+    QVERIFY(!form->Tab_Common->CB_Mode_LockNoIP->isChecked());
     // The ban can be lifted on the page, not put on.
-    QVERIFY(!form->CB_Mode_LockNoIP->isEnabled());
+    QVERIFY(!form->Tab_Common->CB_Mode_LockNoIP->isEnabled());
     form->UnLoad_All();
     QVERIFY(!Work().GetArmNoLink());
 }
@@ -217,14 +219,14 @@ void TestPages::armWithoutLinkClearedByALaterLoad() {
 void TestPages::fieldsReachTheModelOnlyOnUnload() {
     const T_Command_DEVICE loaded = Work();
     const std::string before = ConfigTextBytes(Work());
-    QTest::mouseClick(form->E_Common_KEY, Qt::LeftButton);
-    testsupport::TypeText(form->E_Common_KEY, QStringLiteral("Ключ 7"));
-    testsupport::TypeText(form->E_Common_Password, QStringLiteral("42a1"));
-    QTest::mouseClick(form->CB_Mode_EnterEnable, Qt::LeftButton);
-    form->TB_Mode_Accel->setFocus();
-    QTest::keyClick(form->TB_Mode_Accel, Qt::Key_End);
+    QTest::mouseClick(form->Tab_Common->E_Common_KEY, Qt::LeftButton);
+    testsupport::TypeText(form->Tab_Common->E_Common_KEY, QStringLiteral("Ключ 7"));
+    testsupport::TypeText(form->Tab_Common->E_Common_Password, QStringLiteral("42a1"));
+    QTest::mouseClick(form->Tab_Common->CB_Mode_EnterEnable, Qt::LeftButton);
+    form->Tab_Common->TB_Mode_Accel->setFocus();
+    QTest::keyClick(form->Tab_Common->TB_Mode_Accel, Qt::Key_End);
     // The value label follows the slider at once.
-    QCOMPARE(form->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
+    QCOMPARE(form->Tab_Common->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
     ShowPage(form->Tab_Indic);
     form->E_Indic_Sirena->selectAll();
     testsupport::TypeText(form->E_Indic_Sirena, QStringLiteral("1x5"));
@@ -365,14 +367,14 @@ void TestPages::valuesLongerThanTheirFieldsSurvive() {
     form->LoadFormFromFile(Work(), {});
     const std::string loaded = UnloadedAsShown(Work());
     QCOMPARE(Work().GetFileKey(1), longKey); // the reader keeps it
-    QCOMPARE(form->E_Common_KEY->text(), QString::fromStdString(longKey));
-    QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("ёлка_1"));
-    QCOMPARE(form->E_Common_Password->text(), QStringLiteral("12345678"));
+    QCOMPARE(form->Tab_Common->E_Common_KEY->text(), QString::fromStdString(longKey));
+    QCOMPARE(form->Tab_Common->E_Common_KEYOld->text(), QStringLiteral("ёлка_1"));
+    QCOMPARE(form->Tab_Common->E_Common_Password->text(), QStringLiteral("12345678"));
     form->UnLoad_All();
     QCOMPARE(ConfigTextBytes(Work()), loaded);
 
     // Typing cannot make the long key longer; after shortening it, the limit is 32 again.
-    TPageEdit* key = form->E_Common_KEY;
+    TPageEdit* key = form->Tab_Common->E_Common_KEY;
     key->setFocus();
     key->end(false);
     testsupport::TypeText(key, QStringLiteral("Z"));
@@ -389,9 +391,9 @@ void TestPages::valuesLongerThanTheirFieldsSurvive() {
              QStringLiteral("zab") + QString(9, QLatin1Char('z')) + QString(20, QLatin1Char('K')));
     QCOMPARE(key->cursorPosition(), 3);
     // Editing the old key filters it like typing would.
-    form->E_Common_KEYOld->end(false);
-    testsupport::PasteInto(form->E_Common_KEYOld, QStringLiteral("2"));
-    QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("лка_12"));
+    form->Tab_Common->E_Common_KEYOld->end(false);
+    testsupport::PasteInto(form->Tab_Common->E_Common_KEYOld, QStringLiteral("2"));
+    QCOMPARE(form->Tab_Common->E_Common_KEYOld->text(), QStringLiteral("лка_12"));
 }
 
 void TestPages::pasteKeepsTheFieldsCharacters_data() {

@@ -1020,8 +1020,8 @@ void TestTables::focusAfterLeavingAnOpenEditor() {
     // The pages reached by Ctrl+Tab remember a field other than their first.
     Form->GotoItem(Form->Tab_Rele, Form->CB_Rele_ActiveTamper);
     QTRY_VERIFY(Form->CB_Rele_ActiveTamper->hasFocus());
-    Form->GotoItem(Form->Tab_Common, Form->E_Common_Password);
-    QTRY_VERIFY(Form->E_Common_Password->hasFocus());
+    Form->GotoItem(Form->Tab_Common, Form->Tab_Common->E_Common_Password);
+    QTRY_VERIFY(Form->Tab_Common->E_Common_Password->hasFocus());
     const int row = 3;
     auto* editor = Open(table, col, row);
     QVERIFY(editor);

@@ -194,8 +194,8 @@ void TForm2::FormCreate() {
     B_OpenDirectly->setToolTip(
         QStringLiteral("Открыть файл конфигурации с использованием стандартного диалога выбора"));
 
-    Create_Common();
-    Create_Mode();
+    Tab_Common->Create_Common();
+    Tab_Common->Create_Mode();
     Create_Indic();
     Create_Parts();
     Create_Shleifs();
@@ -207,7 +207,7 @@ void TForm2::FormCreate() {
     Create_PK4();
     Create_GPRS();
     Create_LAN();
-    MoveModeGroups();
+    Tab_Common->MoveModeGroups();
     InstallEditingAids();
 }
 
@@ -312,8 +312,9 @@ void TForm2::BuildFileList() {
     ListFileConfig->hide();
 }
 
-QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {
-    auto* page = new QWidget;
+QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown, QWidget* page) {
+    if (!page)
+        page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
     page->setAutoFillBackground(true); // the face colour, as behind the labels of the fields
     const int index = PagesParam->addTab(page, caption);
@@ -326,7 +327,8 @@ void TForm2::BuildPages() {
     PagesParam->setObjectName(QStringLiteral("PagesParam"));
     PagesParam->setGeometry(4, kPagesTop, kClientWidth - 8, kPagesHeight);
 
-    Tab_Common = AddPage("Tab_Common", QStringLiteral("Общие"), true);
+    Tab_Common = new TCommonPage(State, *this);
+    AddPage("Tab_Common", QStringLiteral("Общие"), true, Tab_Common);
     Tab_Mode = AddPage("Tab_Mode", QStringLiteral("Режимы"), false);
     Tab_Indic = AddPage("Tab_Indic", QStringLiteral("Индикация"), true);
     Tab_Parts = AddPage("Tab_Parts", QStringLiteral("Разделы"), true);

@@ -4,6 +4,7 @@
 // methods are spread over MainWindow*.cpp by concern.
 
 #include "editor/UndoHistory.h"
+#include "editor/ui/CommonPage.h"
 #include "editor/ui/PageHost.h"
 #include "files/DeviceFiles.h"
 #include "files/FileList.h"
@@ -121,7 +122,7 @@ public:
     void LinkUpDown(QWidget* upDown, QWidget* field) override;
 
     void Event_Enter(QWidget* control);
-    void Event_Exit(QWidget* control);
+    void Event_Exit(QWidget* control) override;
     void Event_EnterCommon(QWidget* control) { EnterPage(fpCommon, control); }
     void Event_EnterMode(QWidget* control) { EnterPage(fpMode, control); }
     void Event_EnterIndic(QWidget* control) { EnterPage(fpIndic, control); }
@@ -187,14 +188,6 @@ public:
     bool ShowKeyCodes = false;
 
     // Page operations, page by page.
-    void Create_Common();
-    void Redraw_Common();
-    void UnLoad_Common();
-
-    void Create_Mode();
-    void Redraw_Mode();
-    void UnLoad_Mode();
-
     void Create_Indic();
     void Redraw_Indic();
     void UnLoad_Indic();
@@ -233,9 +226,10 @@ private:
     void BuildPages();
     void BuildFileList();
     TBitBtn* MakeButton(const char* name, int tag, int left, int width);
-    QWidget* AddPage(const char* name, const QString& caption, bool shown);
+    // Adds `page` (an empty page when none is given) as a tab.
+    QWidget* AddPage(const char* name, const QString& caption, bool shown, QWidget* page = nullptr);
 
-    void EnterPage(TFocusPage page, QWidget* control);
+    void EnterPage(TFocusPage page, QWidget* control) override;
     void PageShown(int index);
     void SetWindowTitleFor(const QString& path);
     void LoadStartupFile(QString path);
@@ -309,7 +303,7 @@ public:
     TBitBtn* B_OpenLIst = nullptr;
     TBitBtn* B_OpenDirectly = nullptr;
     QTabWidget* PagesParam = nullptr;
-    QWidget* Tab_Common = nullptr;
+    TCommonPage* Tab_Common = nullptr;
     QWidget* Tab_Mode = nullptr;
     QWidget* Tab_Indic = nullptr;
     QWidget* Tab_Parts = nullptr;
@@ -493,14 +487,10 @@ private:
     TGridEditWatch* EditWatch = nullptr;
     friend class TGridEditWatch;
 
-    // Parameter pages "Общие", "Режимы" (its tab hidden, its two groups shown on "Общие") and
-    // "Индикация" with the siren-partition cell and its check list.
+    // Parameter page "Индикация" with the siren-partition cell and its check list.
 public:
-    void TB_Mode_AccelChange();
     void TB_Indic_IntZummerChange();
     void E_Indic_ZoneChange();
-    void CB_Mode_PowerOffMode_Enter();
-    void CB_Mode_PowerOffMode_Exit();
     // Opens PARTS_CLB over the siren cell with the marks of the cell's text.
     void SG_Indic_Sirena_Parts_Edit();
     // Stores the marked partitions, writes them into the cell and hides the list.
@@ -509,28 +499,6 @@ public:
     void CloseSirenList();
     void PARTS_CLB_DblClick();
 
-    QLabel* L_Common_KEY = nullptr;
-    TPageEdit* E_Common_KEY = nullptr;
-    QLabel* L_Common_KEYOld = nullptr;
-    TPageEdit* E_Common_KEYOld = nullptr;
-    QLabel* L_Common_Password = nullptr;
-    TPageEdit* E_Common_Password = nullptr;
-    QGroupBox* G_PhonesNumber = nullptr;
-    QGroupBox* G_Common_ParamBalance = nullptr;
-    QGroupBox* GB_Mode_GuardDevice = nullptr;
-    QCheckBox* CB_Mode_UnlockMode = nullptr;
-    QCheckBox* CB_Mode_EnterEnable = nullptr;
-    QCheckBox* CB_Mode_LockNoIP = nullptr;
-    QLabel* L_Mode_LockNoIP = nullptr;
-    QGroupBox* GB_Mode_Common = nullptr;
-    QCheckBox* CB_Mode_LogEnable = nullptr;
-    QLabel* L_Mode_MasterIP1 = nullptr;
-    QLabel* L_Mode_Accel1 = nullptr;
-    QSlider* TB_Mode_Accel = nullptr;
-    QLabel* L_Mode_Accel2 = nullptr;
-    QLabel* L_Mode_PowerOffMode1 = nullptr;
-    QLabel* L_Mode_PowerOffMode2 = nullptr;
-    QComboBox* CB_Mode_PowerOffMode = nullptr;
     QGroupBox* GB_Indic_DutyMode = nullptr;
     QGroupBox* GB_Indic_SignalAndInd = nullptr;
     QLabel* L_Indic_ExtIndic_1 = nullptr;
@@ -555,8 +523,6 @@ public:
     QListWidget* PARTS_CLB = nullptr;
 
 private:
-    // Puts the two groups of the hidden "Режимы" page onto "Общие" (done once, at creation).
-    void MoveModeGroups();
     QObject* SirenListEvents = nullptr;
 
     // ---- Editing aids: undo and redo (MainWindowUndo.cpp), find in the loop and key tables

@@ -44,8 +44,8 @@ void TForm2::SetAccessibleNames() {
             Name(label->buddy(), SpokenCaption(label->text()));
     // Fields whose caption label is not linked to them.
     const std::pair<QWidget*, QLabel*> captioned[] = {
-        {TB_Mode_Accel, L_Mode_Accel1},
-        {CB_Mode_PowerOffMode, L_Mode_PowerOffMode2},
+        {Tab_Common->TB_Mode_Accel, Tab_Common->L_Mode_Accel1},
+        {Tab_Common->CB_Mode_PowerOffMode, Tab_Common->L_Mode_PowerOffMode2},
         {CB_Indic_Zone, L_Indic_Zone1},
         {TB_Indic_IntZummer, L_Indic_IntZummer_1},
         {SG_Indic_Sirena_Parts, L_Indic_Sirena_Parts},
@@ -53,9 +53,9 @@ void TForm2::SetAccessibleNames() {
         {CB_Shleif_AlarmRepeat, L_Shleif_AlarmRepeat2},
         {E_Indic_ExtIndic, L_Indic_ExtIndic_1},
         {E_Indic_Sirena, L_Indic_Sirena_1},
-        {E_Common_KEY, L_Common_KEY},
-        {E_Common_KEYOld, L_Common_KEYOld},
-        {E_Common_Password, L_Common_Password},
+        {Tab_Common->E_Common_KEY, Tab_Common->L_Common_KEY},
+        {Tab_Common->E_Common_KEYOld, Tab_Common->L_Common_KEYOld},
+        {Tab_Common->E_Common_Password, Tab_Common->L_Common_Password},
     };
     for (const auto& [field, label] : captioned)
         if (field && label)

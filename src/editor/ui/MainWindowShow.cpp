@@ -214,8 +214,8 @@ void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString
 }
 
 void TForm2::Redraw_All() {
-    Redraw_Common();
-    Redraw_Mode();
+    Tab_Common->Redraw_Common();
+    Tab_Common->Redraw_Mode();
     Redraw_Indic();
     Redraw_Parts();
     Redraw_Shleifs();
@@ -225,12 +225,12 @@ void TForm2::Redraw_All() {
 
 void TForm2::UnLoad_All() {
     CommitOpenEdits(); // a value still being typed belongs to the pages too
-    UnLoad_Mode();
+    Tab_Common->UnLoad_Mode();
     UnLoad_Indic();
     UnLoad_Shleifs();
     UnLoad_Rele();
     UnLoad_Keys();
-    UnLoad_Common();
+    Tab_Common->UnLoad_Common();
 }
 
 void TForm2::B_DefaultClick() {

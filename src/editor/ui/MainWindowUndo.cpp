@@ -122,9 +122,9 @@ void TForm2::StopEditingAids() {
 }
 
 void TForm2::UnLoad_PageFields() {
-    UnLoad_Mode();
+    Tab_Common->UnLoad_Mode();
     UnLoad_Indic();
-    UnLoad_Common();
+    Tab_Common->UnLoad_Common();
     UnLoad_ShleifControls();
     UnLoad_ReleControls();
 }
