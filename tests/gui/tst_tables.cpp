@@ -1104,10 +1104,10 @@ void TestTables::keypadEnterEndsAnEditAsReturnDoes() {
         expected.SetKeyType(4, 1);
     } else {
         Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
-        QTableWidget* siren = Form->SG_Indic_Sirena_Parts;
+        QTableWidget* siren = Form->Tab_Indic->SG_Indic_Sirena_Parts;
         siren->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(siren, Qt::Key(key), modifiers);
-        QListWidget* list = Form->PARTS_CLB;
+        QListWidget* list = Form->Tab_Indic->PARTS_CLB;
         QVERIFY(list->isVisible());
         list->setCurrentRow(11);
         QTest::keyClick(list, Qt::Key_Space);

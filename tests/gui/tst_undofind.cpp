@@ -248,13 +248,13 @@ void TestUndoFind::openEditorsKeepTheKeys() {
 
     // The siren list stores its marks when it closes: no step is undone under it.
     Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
-    Form->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Form->SG_Indic_Sirena_Parts, Qt::Key_Return);
-    QVERIFY(Form->PARTS_CLB->isVisible());
+    Form->Tab_Indic->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form->Tab_Indic->SG_Indic_Sirena_Parts, Qt::Key_Return);
+    QVERIFY(Form->Tab_Indic->PARTS_CLB->isVisible());
     Keys(Qt::Key_Z);
     QCOMPARE(State.WorkConfig->GetKeyName(2), W("Первый"));
-    QTest::keyClick(Form->PARTS_CLB, Qt::Key_Escape);
-    QVERIFY(!Form->PARTS_CLB->isVisible());
+    QTest::keyClick(Form->Tab_Indic->PARTS_CLB, Qt::Key_Escape);
+    QVERIFY(!Form->Tab_Indic->PARTS_CLB->isVisible());
     Keys(Qt::Key_Z);
     QCOMPARE(State.WorkConfig->GetKeyName(2), std::string());
 }

@@ -196,7 +196,7 @@ void TForm2::FormCreate() {
 
     Tab_Common->Create_Common();
     Tab_Common->Create_Mode();
-    Create_Indic();
+    Tab_Indic->Create_Indic();
     Create_Parts();
     Create_Shleifs();
     Create_Rele();
@@ -330,7 +330,8 @@ void TForm2::BuildPages() {
     Tab_Common = new TCommonPage(State, *this);
     AddPage("Tab_Common", QStringLiteral("Общие"), true, Tab_Common);
     Tab_Mode = AddPage("Tab_Mode", QStringLiteral("Режимы"), false);
-    Tab_Indic = AddPage("Tab_Indic", QStringLiteral("Индикация"), true);
+    Tab_Indic = new TIndicPage(State, *this);
+    AddPage("Tab_Indic", QStringLiteral("Индикация"), true, Tab_Indic);
     Tab_Parts = AddPage("Tab_Parts", QStringLiteral("Разделы"), true);
     Tab_Shleifs = AddPage("Tab_Shleifs", QStringLiteral("Шлейфы"), true);
     Tab_Rele = AddPage("Tab_Rele", QStringLiteral("Реле"), true);

@@ -5,6 +5,7 @@
 
 #include "editor/UndoHistory.h"
 #include "editor/ui/CommonPage.h"
+#include "editor/ui/IndicPage.h"
 #include "editor/ui/PageHost.h"
 #include "files/DeviceFiles.h"
 #include "files/FileList.h"
@@ -33,7 +34,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QIcon;
 class QLabel;
 class QListWidget;
@@ -41,8 +41,6 @@ class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QRect;
-class QSlider;
-class QTableWidget;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -62,8 +60,6 @@ class TGridMaskEdit;
 class TGridComboBox;
 class TGridCheckList;
 class TGridEditWatch;
-class TPageEdit;
-class TUpDown;
 class TDialogConfig;
 
 // The file list's images: 0 text file, 1 encrypted file, 2 not sorted by this column,
@@ -188,10 +184,6 @@ public:
     bool ShowKeyCodes = false;
 
     // Page operations, page by page.
-    void Create_Indic();
-    void Redraw_Indic();
-    void UnLoad_Indic();
-
     void Create_Parts();
     void Redraw_Parts();
 
@@ -305,7 +297,7 @@ public:
     QTabWidget* PagesParam = nullptr;
     TCommonPage* Tab_Common = nullptr;
     QWidget* Tab_Mode = nullptr;
-    QWidget* Tab_Indic = nullptr;
+    TIndicPage* Tab_Indic = nullptr;
     QWidget* Tab_Parts = nullptr;
     QWidget* Tab_Shleifs = nullptr;
     QWidget* Tab_Rele = nullptr;
@@ -486,44 +478,6 @@ private:
     int OpenRow = 0;
     TGridEditWatch* EditWatch = nullptr;
     friend class TGridEditWatch;
-
-    // Parameter page "Индикация" with the siren-partition cell and its check list.
-public:
-    void TB_Indic_IntZummerChange();
-    void E_Indic_ZoneChange();
-    // Opens PARTS_CLB over the siren cell with the marks of the cell's text.
-    void SG_Indic_Sirena_Parts_Edit();
-    // Stores the marked partitions, writes them into the cell and hides the list.
-    void PARTS_CLB_Exit();
-    // Enter and Escape alike: the focus goes back to the cell, and the list closes, storing.
-    void CloseSirenList();
-    void PARTS_CLB_DblClick();
-
-    QGroupBox* GB_Indic_DutyMode = nullptr;
-    QGroupBox* GB_Indic_SignalAndInd = nullptr;
-    QLabel* L_Indic_ExtIndic_1 = nullptr;
-    QLabel* L_Indic_ExtIndic_2 = nullptr;
-    TPageEdit* E_Indic_ExtIndic = nullptr;
-    TUpDown* UD_Indic_ExtIndic = nullptr;
-    QLabel* L_Indic_ExtIndic_3 = nullptr;
-    QLabel* L_Indic_Zone1 = nullptr;
-    QLabel* L_Indic_Zone3 = nullptr;
-    QComboBox* CB_Indic_Zone = nullptr;
-    QLabel* L_Indic_IntZummer_1 = nullptr;
-    QLabel* L_Indic_IntZummer_2 = nullptr;
-    QSlider* TB_Indic_IntZummer = nullptr;
-    QLabel* L_Indic_IntZummer_3 = nullptr;
-    QLabel* L_Indic_Sirena_1 = nullptr;
-    QLabel* L_Indic_Sirena_2 = nullptr;
-    TPageEdit* E_Indic_Sirena = nullptr;
-    TUpDown* UD_Indic_Sirena = nullptr;
-    QLabel* L_Indic_Sirena_3 = nullptr;
-    QLabel* L_Indic_Sirena_Parts = nullptr;
-    QTableWidget* SG_Indic_Sirena_Parts = nullptr;
-    QListWidget* PARTS_CLB = nullptr;
-
-private:
-    QObject* SirenListEvents = nullptr;
 
     // ---- Editing aids: undo and redo (MainWindowUndo.cpp), find in the loop and key tables
     // (MainWindowFind.cpp), accessible names (MainWindowAccess.cpp) ----

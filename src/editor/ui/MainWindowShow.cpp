@@ -216,7 +216,7 @@ void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString
 void TForm2::Redraw_All() {
     Tab_Common->Redraw_Common();
     Tab_Common->Redraw_Mode();
-    Redraw_Indic();
+    Tab_Indic->Redraw_Indic();
     Redraw_Parts();
     Redraw_Shleifs();
     Redraw_Rele();
@@ -226,7 +226,7 @@ void TForm2::Redraw_All() {
 void TForm2::UnLoad_All() {
     CommitOpenEdits(); // a value still being typed belongs to the pages too
     Tab_Common->UnLoad_Mode();
-    UnLoad_Indic();
+    Tab_Indic->UnLoad_Indic();
     UnLoad_Shleifs();
     UnLoad_Rele();
     UnLoad_Keys();
