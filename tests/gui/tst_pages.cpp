@@ -72,6 +72,7 @@ private slots:
     void showsALoadedConfiguration();
     void resetShowsTheDefaults();
     void armWithoutLinkClearedByALaterLoad();
+    void backupInputComboPaintsItsLabels();
     void fieldsReachTheModelOnlyOnUnload();
     void zonePartitionStoresAtOnce();
     void sirenListStoresOnEveryClose_data();
@@ -217,6 +218,25 @@ void TestPages::armWithoutLinkClearedByALaterLoad() {
 
 // Typing, clicking and sliding change the configuration only when the pages are unloaded,
 // and then exactly as the core's setters do: the written text matches byte for byte.
+// The page watches the backup-input combo itself, to paint its two labels with it; the window
+// still paints the combo and remembers it as the mode page's last field.
+void TestPages::backupInputComboPaintsItsLabels() {
+    TCommonPage* page = form->Tab_Common;
+    QComboBox* combo = page->CB_Mode_PowerOffMode;
+    QWidget* painted[] = {combo, page->L_Mode_PowerOffMode1, page->L_Mode_PowerOffMode2};
+    QTest::mouseClick(page->L_Mode_PowerOffMode2, Qt::LeftButton);
+    QTRY_VERIFY(combo->hasFocus());
+    for (QWidget* w : painted)
+        QCOMPARE(ControlColor(w), FocusColor());
+    QCOMPARE(form->LastFocused(TForm2::fpMode), combo);
+
+    page->E_Common_Password->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!combo->hasFocus());
+    QCOMPARE(ControlColor(combo), WindowColor());
+    QCOMPARE(ControlColor(page->L_Mode_PowerOffMode1), ButtonFaceColor());
+    QCOMPARE(ControlColor(page->L_Mode_PowerOffMode2), ButtonFaceColor());
+}
+
 void TestPages::fieldsReachTheModelOnlyOnUnload() {
     const T_Command_DEVICE loaded = Work();
     const std::string before = ConfigTextBytes(Work());
