@@ -153,9 +153,9 @@ T_Command_DEVICE TestOpenEdit::LeaveOpen(const QString& kind) {
         expected.SetReleParts(4, PartBit(1) | PartBit(3) | PartBit(16));
     } else if (kind == QLatin1String("siren list")) {
         Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
-        Form->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(Form->SG_Indic_Sirena_Parts, Qt::Key_Return);
-        QListWidget* list = Form->PARTS_CLB;
+        Form->Tab_Indic->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Form->Tab_Indic->SG_Indic_Sirena_Parts, Qt::Key_Return);
+        QListWidget* list = Form->Tab_Indic->PARTS_CLB;
         [&] {
             QVERIFY(list->isVisible());
             list->setCurrentRow(15);
@@ -199,7 +199,7 @@ void TestOpenEdit::closeCommitsTheOpenEditFirst() {
     QCOMPARE(answers.Answered(), 2); // the question came, and the save went through
     QCOMPARE(answers.Unexpected(), 0);
     QCOMPARE(Form->OpenGridEditor(), nullptr);
-    QVERIFY(!Form->PARTS_CLB->isVisible());
+    QVERIFY(!Form->Tab_Indic->PARTS_CLB->isVisible());
     ApplyTableUnloadRules(expected); // as saving does
     QCOMPARE(ReadBytes(saved), testsupport::Bytes(ConfigTextBytes(expected)));
 }

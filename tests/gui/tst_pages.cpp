@@ -72,6 +72,7 @@ private slots:
     void showsALoadedConfiguration();
     void resetShowsTheDefaults();
     void armWithoutLinkClearedByALaterLoad();
+    void backupInputComboPaintsItsLabels();
     void fieldsReachTheModelOnlyOnUnload();
     void zonePartitionStoresAtOnce();
     void sirenListStoresOnEveryClose_data();
@@ -123,16 +124,16 @@ void TestPages::Load(const T_Command_DEVICE& cfg) {
 
 void TestPages::OpenSirenList() {
     ShowPage(form->Tab_Indic);
-    QTableWidget* grid = form->SG_Indic_Sirena_Parts;
+    QTableWidget* grid = form->Tab_Indic->SG_Indic_Sirena_Parts;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualItemRect(grid->item(0, 0)).center());
-    QTRY_VERIFY(form->PARTS_CLB->hasFocus());
+    QTRY_VERIFY(form->Tab_Indic->PARTS_CLB->hasFocus());
 }
 
 QList<int> TestPages::Marked() const {
     QList<int> out;
-    for (int i = 0; i < form->PARTS_CLB->count(); ++i)
-        if (form->PARTS_CLB->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < form->Tab_Indic->PARTS_CLB->count(); ++i)
+        if (form->Tab_Indic->PARTS_CLB->item(i)->checkState() == Qt::Checked)
             out << i + 1;
     return out;
 }
@@ -140,28 +141,30 @@ QList<int> TestPages::Marked() const {
 void TestPages::showsALoadedConfiguration() {
     Load(RichConfig());
     const std::string loaded = UnloadedAsShown(Work());
-    QCOMPARE(form->E_Common_KEY->text(), QStringLiteral("Key 1 of the panel"));
-    QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("Старый ключ"));
-    QCOMPARE(form->E_Common_Password->text(), QStringLiteral("12345"));
-    QVERIFY(!form->CB_Mode_UnlockMode->isChecked());
-    QVERIFY(form->CB_Mode_EnterEnable->isChecked());
-    QVERIFY(!form->CB_Mode_LogEnable->isChecked());
-    QCOMPARE(form->CB_Mode_PowerOffMode->currentText(), QStringLiteral("нормально замкнутый"));
-    QCOMPARE(form->TB_Mode_Accel->value(), 5);
-    QCOMPARE(form->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
-    QCOMPARE(form->E_Indic_ExtIndic->text(), QStringLiteral("120"));
-    QCOMPARE(form->CB_Indic_Zone->currentText(), QStringLiteral("раздел 7"));
-    QCOMPARE(form->TB_Indic_IntZummer->value(), 4);
-    QCOMPARE(form->L_Indic_IntZummer_3->text(), QStringLiteral(" (4)"));
-    QCOMPARE(form->E_Indic_Sirena->text(), QStringLiteral("0"));
-    QCOMPARE(form->SG_Indic_Sirena_Parts->item(0, 0)->text(), QStringLiteral("2-4,9,16"));
+    QCOMPARE(form->Tab_Common->E_Common_KEY->text(), QStringLiteral("Key 1 of the panel"));
+    QCOMPARE(form->Tab_Common->E_Common_KEYOld->text(), QStringLiteral("Старый ключ"));
+    QCOMPARE(form->Tab_Common->E_Common_Password->text(), QStringLiteral("12345"));
+    QVERIFY(!form->Tab_Common->CB_Mode_UnlockMode->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_EnterEnable->isChecked());
+    QVERIFY(!form->Tab_Common->CB_Mode_LogEnable->isChecked());
+    QCOMPARE(form->Tab_Common->CB_Mode_PowerOffMode->currentText(),
+             QStringLiteral("нормально замкнутый"));
+    QCOMPARE(form->Tab_Common->TB_Mode_Accel->value(), 5);
+    QCOMPARE(form->Tab_Common->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
+    QCOMPARE(form->Tab_Indic->E_Indic_ExtIndic->text(), QStringLiteral("120"));
+    QCOMPARE(form->Tab_Indic->CB_Indic_Zone->currentText(), QStringLiteral("раздел 7"));
+    QCOMPARE(form->Tab_Indic->TB_Indic_IntZummer->value(), 4);
+    QCOMPARE(form->Tab_Indic->L_Indic_IntZummer_3->text(), QStringLiteral(" (4)"));
+    QCOMPARE(form->Tab_Indic->E_Indic_Sirena->text(), QStringLiteral("0"));
+    QCOMPARE(form->Tab_Indic->SG_Indic_Sirena_Parts->item(0, 0)->text(),
+             QStringLiteral("2-4,9,16"));
     // The two groups of "Режимы" are seen on "Общие".
-    QVERIFY(form->CB_Mode_UnlockMode->isVisible());
-    QVERIFY(form->TB_Mode_Accel->isVisible());
-    QVERIFY(form->Tab_Common->isAncestorOf(form->GB_Mode_Common));
-    QCOMPARE(HelpContext(form->E_Common_KEY), 101);
-    QCOMPARE(HelpContext(form->TB_Mode_Accel), 232);
-    QCOMPARE(HelpContext(form->PARTS_CLB), 335);
+    QVERIFY(form->Tab_Common->CB_Mode_UnlockMode->isVisible());
+    QVERIFY(form->Tab_Common->TB_Mode_Accel->isVisible());
+    QVERIFY(form->Tab_Common->isAncestorOf(form->Tab_Common->GB_Mode_Common));
+    QCOMPARE(HelpContext(form->Tab_Common->E_Common_KEY), 101);
+    QCOMPARE(HelpContext(form->Tab_Common->TB_Mode_Accel), 232);
+    QCOMPARE(HelpContext(form->Tab_Indic->PARTS_CLB), 335);
     testsupport::SaveScreenshot(form.get(), QStringLiteral("page_common_rich"));
     ShowPage(form->Tab_Indic);
     testsupport::SaveScreenshot(form.get(), QStringLiteral("page_indic_rich"));
@@ -178,22 +181,23 @@ void TestPages::resetShowsTheDefaults() {
     QTest::mouseClick(form->B_Default, Qt::LeftButton);
     QCOMPARE(answers.Answered(), 1);
 
-    QVERIFY(form->E_Common_KEY->text().isEmpty());
-    QVERIFY(form->E_Common_KEYOld->text().isEmpty());
-    QVERIFY(form->E_Common_Password->text().isEmpty());
-    QVERIFY(form->CB_Mode_UnlockMode->isChecked());
-    QVERIFY(form->CB_Mode_LockNoIP->isChecked());
-    QVERIFY(form->CB_Mode_LogEnable->isChecked());
-    QVERIFY(!form->CB_Mode_EnterEnable->isChecked());
-    QCOMPARE(form->TB_Mode_Accel->value(), 3);
-    QCOMPARE(form->L_Mode_Accel2->text(), QStringLiteral(" (3)"));
-    QCOMPARE(form->CB_Mode_PowerOffMode->currentText(), QStringLiteral("нормально разомкнутый"));
-    QCOMPARE(form->E_Indic_ExtIndic->text(), QStringLiteral("90"));
-    QCOMPARE(form->CB_Indic_Zone->currentText(), QStringLiteral("раздел 1"));
-    QCOMPARE(form->TB_Indic_IntZummer->value(), 1);
-    QCOMPARE(form->L_Indic_IntZummer_3->text(), QStringLiteral(" (1)"));
-    QCOMPARE(form->E_Indic_Sirena->text(), QStringLiteral("90"));
-    QVERIFY(form->SG_Indic_Sirena_Parts->item(0, 0)->text().isEmpty());
+    QVERIFY(form->Tab_Common->E_Common_KEY->text().isEmpty());
+    QVERIFY(form->Tab_Common->E_Common_KEYOld->text().isEmpty());
+    QVERIFY(form->Tab_Common->E_Common_Password->text().isEmpty());
+    QVERIFY(form->Tab_Common->CB_Mode_UnlockMode->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_LockNoIP->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_LogEnable->isChecked());
+    QVERIFY(!form->Tab_Common->CB_Mode_EnterEnable->isChecked());
+    QCOMPARE(form->Tab_Common->TB_Mode_Accel->value(), 3);
+    QCOMPARE(form->Tab_Common->L_Mode_Accel2->text(), QStringLiteral(" (3)"));
+    QCOMPARE(form->Tab_Common->CB_Mode_PowerOffMode->currentText(),
+             QStringLiteral("нормально разомкнутый"));
+    QCOMPARE(form->Tab_Indic->E_Indic_ExtIndic->text(), QStringLiteral("90"));
+    QCOMPARE(form->Tab_Indic->CB_Indic_Zone->currentText(), QStringLiteral("раздел 1"));
+    QCOMPARE(form->Tab_Indic->TB_Indic_IntZummer->value(), 1);
+    QCOMPARE(form->Tab_Indic->L_Indic_IntZummer_3->text(), QStringLiteral(" (1)"));
+    QCOMPARE(form->Tab_Indic->E_Indic_Sirena->text(), QStringLiteral("90"));
+    QVERIFY(form->Tab_Indic->SG_Indic_Sirena_Parts->item(0, 0)->text().isEmpty());
 }
 
 void TestPages::armWithoutLinkClearedByALaterLoad() {
@@ -202,37 +206,56 @@ void TestPages::armWithoutLinkClearedByALaterLoad() {
     T_Command_DEVICE clear;
     clear.SetArmNoLink(false);
     Load(set);
-    QVERIFY(form->CB_Mode_LockNoIP->isChecked());
-    QVERIFY(form->CB_Mode_LockNoIP->isEnabled());
+    QVERIFY(form->Tab_Common->CB_Mode_LockNoIP->isChecked());
+    QVERIFY(form->Tab_Common->CB_Mode_LockNoIP->isEnabled());
     Load(clear);
-    QVERIFY(!form->CB_Mode_LockNoIP->isChecked());
+    QVERIFY(!form->Tab_Common->CB_Mode_LockNoIP->isChecked());
     // The ban can be lifted on the page, not put on.
-    QVERIFY(!form->CB_Mode_LockNoIP->isEnabled());
+    QVERIFY(!form->Tab_Common->CB_Mode_LockNoIP->isEnabled());
     form->UnLoad_All();
     QVERIFY(!Work().GetArmNoLink());
 }
 
 // Typing, clicking and sliding change the configuration only when the pages are unloaded,
 // and then exactly as the core's setters do: the written text matches byte for byte.
+// The page watches the backup-input combo itself, to paint its two labels with it; the window
+// still paints the combo and remembers it as the mode page's last field.
+void TestPages::backupInputComboPaintsItsLabels() {
+    TCommonPage* page = form->Tab_Common;
+    QComboBox* combo = page->CB_Mode_PowerOffMode;
+    QWidget* painted[] = {combo, page->L_Mode_PowerOffMode1, page->L_Mode_PowerOffMode2};
+    QTest::mouseClick(page->L_Mode_PowerOffMode2, Qt::LeftButton);
+    QTRY_VERIFY(combo->hasFocus());
+    for (QWidget* w : painted)
+        QCOMPARE(ControlColor(w), FocusColor());
+    QCOMPARE(form->LastFocused(TForm2::fpMode), combo);
+
+    page->E_Common_Password->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!combo->hasFocus());
+    QCOMPARE(ControlColor(combo), WindowColor());
+    QCOMPARE(ControlColor(page->L_Mode_PowerOffMode1), ButtonFaceColor());
+    QCOMPARE(ControlColor(page->L_Mode_PowerOffMode2), ButtonFaceColor());
+}
+
 void TestPages::fieldsReachTheModelOnlyOnUnload() {
     const T_Command_DEVICE loaded = Work();
     const std::string before = ConfigTextBytes(Work());
-    QTest::mouseClick(form->E_Common_KEY, Qt::LeftButton);
-    testsupport::TypeText(form->E_Common_KEY, QStringLiteral("Ключ 7"));
-    testsupport::TypeText(form->E_Common_Password, QStringLiteral("42a1"));
-    QTest::mouseClick(form->CB_Mode_EnterEnable, Qt::LeftButton);
-    form->TB_Mode_Accel->setFocus();
-    QTest::keyClick(form->TB_Mode_Accel, Qt::Key_End);
+    QTest::mouseClick(form->Tab_Common->E_Common_KEY, Qt::LeftButton);
+    testsupport::TypeText(form->Tab_Common->E_Common_KEY, QStringLiteral("Ключ 7"));
+    testsupport::TypeText(form->Tab_Common->E_Common_Password, QStringLiteral("42a1"));
+    QTest::mouseClick(form->Tab_Common->CB_Mode_EnterEnable, Qt::LeftButton);
+    form->Tab_Common->TB_Mode_Accel->setFocus();
+    QTest::keyClick(form->Tab_Common->TB_Mode_Accel, Qt::Key_End);
     // The value label follows the slider at once.
-    QCOMPARE(form->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
+    QCOMPARE(form->Tab_Common->L_Mode_Accel2->text(), QStringLiteral(" (5)"));
     ShowPage(form->Tab_Indic);
-    form->E_Indic_Sirena->selectAll();
-    testsupport::TypeText(form->E_Indic_Sirena, QStringLiteral("1x5"));
-    form->E_Indic_ExtIndic->selectAll();
-    QTest::keyClick(form->E_Indic_ExtIndic, Qt::Key_Delete);
-    form->TB_Indic_IntZummer->setFocus();
-    QTest::keyClick(form->TB_Indic_IntZummer, Qt::Key_Home);
-    QCOMPARE(form->L_Indic_IntZummer_3->text(), QStringLiteral(" (0)"));
+    form->Tab_Indic->E_Indic_Sirena->selectAll();
+    testsupport::TypeText(form->Tab_Indic->E_Indic_Sirena, QStringLiteral("1x5"));
+    form->Tab_Indic->E_Indic_ExtIndic->selectAll();
+    QTest::keyClick(form->Tab_Indic->E_Indic_ExtIndic, Qt::Key_Delete);
+    form->Tab_Indic->TB_Indic_IntZummer->setFocus();
+    QTest::keyClick(form->Tab_Indic->TB_Indic_IntZummer, Qt::Key_Home);
+    QCOMPARE(form->Tab_Indic->L_Indic_IntZummer_3->text(), QStringLiteral(" (0)"));
     QCOMPARE(ConfigTextBytes(Work()), before);
 
     form->UnLoad_All();
@@ -250,7 +273,7 @@ void TestPages::fieldsReachTheModelOnlyOnUnload() {
 
 void TestPages::zonePartitionStoresAtOnce() {
     ShowPage(form->Tab_Indic);
-    QComboBox* zone = form->CB_Indic_Zone;
+    QComboBox* zone = form->Tab_Indic->CB_Indic_Zone;
     zone->setFocus();
     QTest::keyClick(zone, Qt::Key_Home);
     QCOMPARE(zone->currentText(), QStringLiteral("нет раздела"));
@@ -276,9 +299,9 @@ void TestPages::sirenListStoresOnEveryClose_data() {
 void TestPages::sirenListStoresOnEveryClose() {
     QFETCH(QString, close);
     OpenSirenList();
-    QListWidget* list = form->PARTS_CLB;
+    QListWidget* list = form->Tab_Indic->PARTS_CLB;
     QVERIFY(list->isVisible());
-    QCOMPARE(list->height(), 8 * (form->SG_Indic_Sirena_Parts->height() + 2));
+    QCOMPARE(list->height(), 8 * (form->Tab_Indic->SG_Indic_Sirena_Parts->height() + 2));
     QCOMPARE(Marked(), QList<int>{});
     // Space marks the current item; a double click flips the item under the pointer.
     list->setCurrentRow(0);
@@ -314,13 +337,13 @@ void TestPages::sirenListStoresOnEveryClose() {
         QVERIFY(!box->isChecked());
         delete box;
     } else {
-        form->E_Indic_Sirena->setFocus(Qt::TabFocusReason);
+        form->Tab_Indic->E_Indic_Sirena->setFocus(Qt::TabFocusReason);
     }
     QVERIFY(!list->isVisible());
     QCOMPARE(Work().GetSirenParts(), PartBit(1) | PartBit(2) | PartBit(3) | PartBit(5));
-    QCOMPARE(form->SG_Indic_Sirena_Parts->item(0, 0)->text(), QStringLiteral("1-3,5"));
+    QCOMPARE(form->Tab_Indic->SG_Indic_Sirena_Parts->item(0, 0)->text(), QStringLiteral("1-3,5"));
     if (close == "escape" || close == "enter")
-        QVERIFY(form->SG_Indic_Sirena_Parts->hasFocus());
+        QVERIFY(form->Tab_Indic->SG_Indic_Sirena_Parts->hasFocus());
     // The next click anywhere is an ordinary click again.
     QTest::mouseClick(bar, Qt::LeftButton, {},
                       bar->tabRect(form->PagesParam->indexOf(form->Tab_Keys)).center());
@@ -334,16 +357,16 @@ void TestPages::sirenListReopensWithTheStoredMarks() {
     OpenSirenList();
     QCOMPARE(Marked(), (QList<int>{1, 2, 3, 5, 16}));
     // Unmarking all and closing stores no partitions and empties the cell.
-    for (int i = 0; i < form->PARTS_CLB->count(); ++i)
-        form->PARTS_CLB->item(i)->setCheckState(Qt::Unchecked);
-    QTest::keyClick(form->PARTS_CLB, Qt::Key_Escape);
+    for (int i = 0; i < form->Tab_Indic->PARTS_CLB->count(); ++i)
+        form->Tab_Indic->PARTS_CLB->item(i)->setCheckState(Qt::Unchecked);
+    QTest::keyClick(form->Tab_Indic->PARTS_CLB, Qt::Key_Escape);
     QCOMPARE(Work().GetSirenParts(), TPartsSet(0));
-    QVERIFY(form->SG_Indic_Sirena_Parts->item(0, 0)->text().isEmpty());
+    QVERIFY(form->Tab_Indic->SG_Indic_Sirena_Parts->item(0, 0)->text().isEmpty());
     // Enter on the cell opens the list again, with nothing marked.
-    QTest::keyClick(form->SG_Indic_Sirena_Parts, Qt::Key_Return);
-    QTRY_VERIFY(form->PARTS_CLB->isVisible());
+    QTest::keyClick(form->Tab_Indic->SG_Indic_Sirena_Parts, Qt::Key_Return);
+    QTRY_VERIFY(form->Tab_Indic->PARTS_CLB->isVisible());
     QCOMPARE(Marked(), QList<int>{});
-    QTest::keyClick(form->PARTS_CLB, Qt::Key_Return);
+    QTest::keyClick(form->Tab_Indic->PARTS_CLB, Qt::Key_Return);
 }
 
 // A file key of 40 characters, one holding a character that cannot be typed, and a password of
@@ -365,14 +388,14 @@ void TestPages::valuesLongerThanTheirFieldsSurvive() {
     form->LoadFormFromFile(Work(), {});
     const std::string loaded = UnloadedAsShown(Work());
     QCOMPARE(Work().GetFileKey(1), longKey); // the reader keeps it
-    QCOMPARE(form->E_Common_KEY->text(), QString::fromStdString(longKey));
-    QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("ёлка_1"));
-    QCOMPARE(form->E_Common_Password->text(), QStringLiteral("12345678"));
+    QCOMPARE(form->Tab_Common->E_Common_KEY->text(), QString::fromStdString(longKey));
+    QCOMPARE(form->Tab_Common->E_Common_KEYOld->text(), QStringLiteral("ёлка_1"));
+    QCOMPARE(form->Tab_Common->E_Common_Password->text(), QStringLiteral("12345678"));
     form->UnLoad_All();
     QCOMPARE(ConfigTextBytes(Work()), loaded);
 
     // Typing cannot make the long key longer; after shortening it, the limit is 32 again.
-    TPageEdit* key = form->E_Common_KEY;
+    TPageEdit* key = form->Tab_Common->E_Common_KEY;
     key->setFocus();
     key->end(false);
     testsupport::TypeText(key, QStringLiteral("Z"));
@@ -389,9 +412,9 @@ void TestPages::valuesLongerThanTheirFieldsSurvive() {
              QStringLiteral("zab") + QString(9, QLatin1Char('z')) + QString(20, QLatin1Char('K')));
     QCOMPARE(key->cursorPosition(), 3);
     // Editing the old key filters it like typing would.
-    form->E_Common_KEYOld->end(false);
-    testsupport::PasteInto(form->E_Common_KEYOld, QStringLiteral("2"));
-    QCOMPARE(form->E_Common_KEYOld->text(), QStringLiteral("лка_12"));
+    form->Tab_Common->E_Common_KEYOld->end(false);
+    testsupport::PasteInto(form->Tab_Common->E_Common_KEYOld, QStringLiteral("2"));
+    QCOMPARE(form->Tab_Common->E_Common_KEYOld->text(), QStringLiteral("лка_12"));
 }
 
 void TestPages::pasteKeepsTheFieldsCharacters_data() {
@@ -422,18 +445,18 @@ void TestPages::pasteKeepsTheFieldsCharacters() {
 
 void TestPages::spinnersStepWithinTheirRange() {
     ShowPage(form->Tab_Indic);
-    TUpDown* up = form->UD_Indic_ExtIndic;
-    form->E_Indic_ExtIndic->SetValueText(QStringLiteral("998"));
+    TUpDown* up = form->Tab_Indic->UD_Indic_ExtIndic;
+    form->Tab_Indic->E_Indic_ExtIndic->SetValueText(QStringLiteral("998"));
     const QPoint upper(up->width() / 2, 2);
     const QPoint lower(up->width() / 2, up->height() - 3);
     QTest::mouseClick(up, Qt::LeftButton, {}, upper);
     QTest::mouseClick(up, Qt::LeftButton, {}, upper);
-    QCOMPARE(form->E_Indic_ExtIndic->text(), QStringLiteral("999"));
-    QVERIFY(form->E_Indic_ExtIndic->hasFocus()); // the spinner's field takes the focus
-    form->E_Indic_Sirena->SetValueText(QStringLiteral("1"));
-    QTest::mouseClick(form->UD_Indic_Sirena, Qt::LeftButton, {}, lower);
-    QTest::mouseClick(form->UD_Indic_Sirena, Qt::LeftButton, {}, lower);
-    QCOMPARE(form->E_Indic_Sirena->text(), QStringLiteral("0"));
+    QCOMPARE(form->Tab_Indic->E_Indic_ExtIndic->text(), QStringLiteral("999"));
+    QVERIFY(form->Tab_Indic->E_Indic_ExtIndic->hasFocus()); // the spinner's field takes the focus
+    form->Tab_Indic->E_Indic_Sirena->SetValueText(QStringLiteral("1"));
+    QTest::mouseClick(form->Tab_Indic->UD_Indic_Sirena, Qt::LeftButton, {}, lower);
+    QTest::mouseClick(form->Tab_Indic->UD_Indic_Sirena, Qt::LeftButton, {}, lower);
+    QCOMPARE(form->Tab_Indic->E_Indic_Sirena->text(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestPages)

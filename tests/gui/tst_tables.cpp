@@ -1020,8 +1020,8 @@ void TestTables::focusAfterLeavingAnOpenEditor() {
     // The pages reached by Ctrl+Tab remember a field other than their first.
     Form->GotoItem(Form->Tab_Rele, Form->CB_Rele_ActiveTamper);
     QTRY_VERIFY(Form->CB_Rele_ActiveTamper->hasFocus());
-    Form->GotoItem(Form->Tab_Common, Form->E_Common_Password);
-    QTRY_VERIFY(Form->E_Common_Password->hasFocus());
+    Form->GotoItem(Form->Tab_Common, Form->Tab_Common->E_Common_Password);
+    QTRY_VERIFY(Form->Tab_Common->E_Common_Password->hasFocus());
     const int row = 3;
     auto* editor = Open(table, col, row);
     QVERIFY(editor);
@@ -1104,10 +1104,10 @@ void TestTables::keypadEnterEndsAnEditAsReturnDoes() {
         expected.SetKeyType(4, 1);
     } else {
         Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
-        QTableWidget* siren = Form->SG_Indic_Sirena_Parts;
+        QTableWidget* siren = Form->Tab_Indic->SG_Indic_Sirena_Parts;
         siren->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(siren, Qt::Key(key), modifiers);
-        QListWidget* list = Form->PARTS_CLB;
+        QListWidget* list = Form->Tab_Indic->PARTS_CLB;
         QVERIFY(list->isVisible());
         list->setCurrentRow(11);
         QTest::keyClick(list, Qt::Key_Space);

@@ -205,7 +205,7 @@ void TestUndoFind::undoBackToTheOpenedTextSatisfiesTheCloseGuard() {
 
 void TestUndoFind::pageFieldsAndTheirOwnTextUndo() {
     Form->PagesParam->setCurrentWidget(Form->Tab_Common);
-    TPageEdit* password = Form->E_Common_Password;
+    TPageEdit* password = Form->Tab_Common->E_Common_Password;
     password->setFocus(Qt::TabFocusReason);
     testsupport::TypeText(password, QStringLiteral("123"));
     // A field being edited keeps Ctrl+Z for its own text; the window's history is not touched.
@@ -215,13 +215,15 @@ void TestUndoFind::pageFieldsAndTheirOwnTextUndo() {
     QCOMPARE(Form->History().UndoCount(), steps);
 
     testsupport::TypeText(password, QStringLiteral("98765"));
-    Form->CB_Mode_LogEnable->setFocus(Qt::TabFocusReason); // leaving the field commits it
+    Form->Tab_Common->CB_Mode_LogEnable->setFocus(
+        Qt::TabFocusReason); // leaving the field commits it
     QCOMPARE(Form->History().UndoCount(), steps + 1);
-    QTest::keyClick(Form->CB_Mode_LogEnable, Qt::Key_Space); // a check box, left in place
-    const bool logWas = !Form->CB_Mode_LogEnable->isChecked();
+    QTest::keyClick(Form->Tab_Common->CB_Mode_LogEnable,
+                    Qt::Key_Space); // a check box, left in place
+    const bool logWas = !Form->Tab_Common->CB_Mode_LogEnable->isChecked();
 
     Keys(Qt::Key_Z); // the check box first, though the focus never left it
-    QCOMPARE(Form->CB_Mode_LogEnable->isChecked(), logWas);
+    QCOMPARE(Form->Tab_Common->CB_Mode_LogEnable->isChecked(), logWas);
     QCOMPARE(password->text(), QStringLiteral("98765"));
     Keys(Qt::Key_Z);
     QCOMPARE(password->text(), QString());
@@ -246,13 +248,13 @@ void TestUndoFind::openEditorsKeepTheKeys() {
 
     // The siren list stores its marks when it closes: no step is undone under it.
     Form->PagesParam->setCurrentWidget(Form->Tab_Indic);
-    Form->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Form->SG_Indic_Sirena_Parts, Qt::Key_Return);
-    QVERIFY(Form->PARTS_CLB->isVisible());
+    Form->Tab_Indic->SG_Indic_Sirena_Parts->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form->Tab_Indic->SG_Indic_Sirena_Parts, Qt::Key_Return);
+    QVERIFY(Form->Tab_Indic->PARTS_CLB->isVisible());
     Keys(Qt::Key_Z);
     QCOMPARE(State.WorkConfig->GetKeyName(2), W("Первый"));
-    QTest::keyClick(Form->PARTS_CLB, Qt::Key_Escape);
-    QVERIFY(!Form->PARTS_CLB->isVisible());
+    QTest::keyClick(Form->Tab_Indic->PARTS_CLB, Qt::Key_Escape);
+    QVERIFY(!Form->Tab_Indic->PARTS_CLB->isVisible());
     Keys(Qt::Key_Z);
     QCOMPARE(State.WorkConfig->GetKeyName(2), std::string());
 }
@@ -275,7 +277,7 @@ void TestUndoFind::resetIsOneStepWithItsStatusLine() {
     Keys(Qt::Key_Z);
     QCOMPARE(State.WorkConfig->GetKeyName(3), W("Иванов"));
     QCOMPARE(Form->SG_Keys->Cell(1, 3), QStringLiteral("Иванов"));
-    QCOMPARE(Form->E_Common_KEY->text(), QStringLiteral("k"));
+    QCOMPARE(Form->Tab_Common->E_Common_KEY->text(), QStringLiteral("k"));
     QCOMPARE(Form->StaticTextStatus->text(), status);
     Keys(Qt::Key_Y);
     QCOMPARE(State.WorkConfig->GetKeyName(3), std::string());

@@ -195,9 +195,9 @@ void TForm2::FormCreate() {
     B_OpenDirectly->setToolTip(
         QStringLiteral("Открыть файл конфигурации с использованием стандартного диалога выбора"));
 
-    Create_Common();
-    Create_Mode();
-    Create_Indic();
+    Tab_Common->Create_Common();
+    Tab_Common->Create_Mode();
+    Tab_Indic->Create_Indic();
     Create_Parts();
     Create_Shleifs();
     Create_Rele();
@@ -208,7 +208,7 @@ void TForm2::FormCreate() {
     Create_PK4();
     Create_GPRS();
     Create_LAN();
-    MoveModeGroups();
+    Tab_Common->MoveModeGroups();
     InstallEditingAids();
 }
 
@@ -313,8 +313,9 @@ void TForm2::BuildFileList() {
     ListFileConfig->hide();
 }
 
-QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {
-    auto* page = new QWidget;
+QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown, QWidget* page) {
+    if (!page)
+        page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
     page->setAutoFillBackground(true); // the face colour, as behind the labels of the fields
     const int index = PagesParam->addTab(page, caption);
@@ -327,9 +328,11 @@ void TForm2::BuildPages() {
     PagesParam->setObjectName(QStringLiteral("PagesParam"));
     PagesParam->setGeometry(4, kPagesTop, kClientWidth - 8, kPagesHeight);
 
-    Tab_Common = AddPage("Tab_Common", QStringLiteral("Общие"), true);
+    Tab_Common = new TCommonPage(State, *this);
+    AddPage("Tab_Common", QStringLiteral("Общие"), true, Tab_Common);
     Tab_Mode = AddPage("Tab_Mode", QStringLiteral("Режимы"), false);
-    Tab_Indic = AddPage("Tab_Indic", QStringLiteral("Индикация"), true);
+    Tab_Indic = new TIndicPage(State, *this);
+    AddPage("Tab_Indic", QStringLiteral("Индикация"), true, Tab_Indic);
     Tab_Parts = AddPage("Tab_Parts", QStringLiteral("Разделы"), true);
     Tab_Shleifs = AddPage("Tab_Shleifs", QStringLiteral("Шлейфы"), true);
     Tab_Rele = AddPage("Tab_Rele", QStringLiteral("Реле"), true);

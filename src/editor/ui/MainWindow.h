@@ -4,6 +4,8 @@
 // methods are spread over MainWindow*.cpp by concern.
 
 #include "editor/UndoHistory.h"
+#include "editor/ui/CommonPage.h"
+#include "editor/ui/IndicPage.h"
 #include "editor/ui/PageHost.h"
 #include "files/DeviceFiles.h"
 #include "files/FileList.h"
@@ -32,7 +34,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QIcon;
 class QLabel;
 class QListWidget;
@@ -40,8 +41,6 @@ class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QRect;
-class QSlider;
-class QTableWidget;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -61,8 +60,6 @@ class TGridMaskEdit;
 class TGridComboBox;
 class TGridCheckList;
 class TGridEditWatch;
-class TPageEdit;
-class TUpDown;
 class TDialogConfig;
 
 // The file list's images: 0 text file, 1 encrypted file, 2 not sorted by this column,
@@ -131,7 +128,7 @@ public:
     void LinkUpDown(QWidget* upDown, QWidget* field) override;
 
     void Event_Enter(QWidget* control);
-    void Event_Exit(QWidget* control);
+    void Event_Exit(QWidget* control) override;
     void Event_EnterCommon(QWidget* control) { EnterPage(fpCommon, control); }
     void Event_EnterMode(QWidget* control) { EnterPage(fpMode, control); }
     void Event_EnterIndic(QWidget* control) { EnterPage(fpIndic, control); }
@@ -197,18 +194,6 @@ public:
     bool ShowKeyCodes = false;
 
     // Page operations, page by page.
-    void Create_Common();
-    void Redraw_Common();
-    void UnLoad_Common();
-
-    void Create_Mode();
-    void Redraw_Mode();
-    void UnLoad_Mode();
-
-    void Create_Indic();
-    void Redraw_Indic();
-    void UnLoad_Indic();
-
     void Create_Parts();
     void Redraw_Parts();
 
@@ -244,9 +229,10 @@ private:
     void BuildPages();
     void BuildFileList();
     TBitBtn* MakeButton(const char* name, int tag, int left, int width);
-    QWidget* AddPage(const char* name, const QString& caption, bool shown);
+    // Adds `page` (an empty page when none is given) as a tab.
+    QWidget* AddPage(const char* name, const QString& caption, bool shown, QWidget* page = nullptr);
 
-    void EnterPage(TFocusPage page, QWidget* control);
+    void EnterPage(TFocusPage page, QWidget* control) override;
     void PageShown(int index);
     void SetWindowTitleFor(const QString& path);
     void LoadStartupFile(QString path);
@@ -320,9 +306,9 @@ public:
     TBitBtn* B_OpenLIst = nullptr;
     TBitBtn* B_OpenDirectly = nullptr;
     QTabWidget* PagesParam = nullptr;
-    QWidget* Tab_Common = nullptr;
+    TCommonPage* Tab_Common = nullptr;
     QWidget* Tab_Mode = nullptr;
-    QWidget* Tab_Indic = nullptr;
+    TIndicPage* Tab_Indic = nullptr;
     QWidget* Tab_Parts = nullptr;
     QWidget* Tab_Shleifs = nullptr;
     QWidget* Tab_Rele = nullptr;
@@ -516,72 +502,6 @@ private:
     int OpenRow = 0;
     TGridEditWatch* EditWatch = nullptr;
     friend class TGridEditWatch;
-
-    // Parameter pages "Общие", "Режимы" (its tab hidden, its two groups shown on "Общие") and
-    // "Индикация" with the siren-partition cell and its check list.
-public:
-    void TB_Mode_AccelChange();
-    void TB_Indic_IntZummerChange();
-    void E_Indic_ZoneChange();
-    void CB_Mode_PowerOffMode_Enter();
-    void CB_Mode_PowerOffMode_Exit();
-    // Opens PARTS_CLB over the siren cell with the marks of the cell's text.
-    void SG_Indic_Sirena_Parts_Edit();
-    // Stores the marked partitions, writes them into the cell and hides the list.
-    void PARTS_CLB_Exit();
-    // Enter and Escape alike: the focus goes back to the cell, and the list closes, storing.
-    void CloseSirenList();
-    void PARTS_CLB_DblClick();
-
-    QLabel* L_Common_KEY = nullptr;
-    TPageEdit* E_Common_KEY = nullptr;
-    QLabel* L_Common_KEYOld = nullptr;
-    TPageEdit* E_Common_KEYOld = nullptr;
-    QLabel* L_Common_Password = nullptr;
-    TPageEdit* E_Common_Password = nullptr;
-    QGroupBox* G_PhonesNumber = nullptr;
-    QGroupBox* G_Common_ParamBalance = nullptr;
-    QGroupBox* GB_Mode_GuardDevice = nullptr;
-    QCheckBox* CB_Mode_UnlockMode = nullptr;
-    QCheckBox* CB_Mode_EnterEnable = nullptr;
-    QCheckBox* CB_Mode_LockNoIP = nullptr;
-    QLabel* L_Mode_LockNoIP = nullptr;
-    QGroupBox* GB_Mode_Common = nullptr;
-    QCheckBox* CB_Mode_LogEnable = nullptr;
-    QLabel* L_Mode_MasterIP1 = nullptr;
-    QLabel* L_Mode_Accel1 = nullptr;
-    QSlider* TB_Mode_Accel = nullptr;
-    QLabel* L_Mode_Accel2 = nullptr;
-    QLabel* L_Mode_PowerOffMode1 = nullptr;
-    QLabel* L_Mode_PowerOffMode2 = nullptr;
-    QComboBox* CB_Mode_PowerOffMode = nullptr;
-    QGroupBox* GB_Indic_DutyMode = nullptr;
-    QGroupBox* GB_Indic_SignalAndInd = nullptr;
-    QLabel* L_Indic_ExtIndic_1 = nullptr;
-    QLabel* L_Indic_ExtIndic_2 = nullptr;
-    TPageEdit* E_Indic_ExtIndic = nullptr;
-    TUpDown* UD_Indic_ExtIndic = nullptr;
-    QLabel* L_Indic_ExtIndic_3 = nullptr;
-    QLabel* L_Indic_Zone1 = nullptr;
-    QLabel* L_Indic_Zone3 = nullptr;
-    QComboBox* CB_Indic_Zone = nullptr;
-    QLabel* L_Indic_IntZummer_1 = nullptr;
-    QLabel* L_Indic_IntZummer_2 = nullptr;
-    QSlider* TB_Indic_IntZummer = nullptr;
-    QLabel* L_Indic_IntZummer_3 = nullptr;
-    QLabel* L_Indic_Sirena_1 = nullptr;
-    QLabel* L_Indic_Sirena_2 = nullptr;
-    TPageEdit* E_Indic_Sirena = nullptr;
-    TUpDown* UD_Indic_Sirena = nullptr;
-    QLabel* L_Indic_Sirena_3 = nullptr;
-    QLabel* L_Indic_Sirena_Parts = nullptr;
-    QTableWidget* SG_Indic_Sirena_Parts = nullptr;
-    QListWidget* PARTS_CLB = nullptr;
-
-private:
-    // Puts the two groups of the hidden "Режимы" page onto "Общие" (done once, at creation).
-    void MoveModeGroups();
-    QObject* SirenListEvents = nullptr;
 
     // ---- Editing aids: undo and redo (MainWindowUndo.cpp), find in the loop and key tables
     // (MainWindowFind.cpp), accessible names (MainWindowAccess.cpp) ----

@@ -44,24 +44,24 @@ void TForm2::SetAccessibleNames() {
             Name(label->buddy(), SpokenCaption(label->text()));
     // Fields whose caption label is not linked to them.
     const std::pair<QWidget*, QLabel*> captioned[] = {
-        {TB_Mode_Accel, L_Mode_Accel1},
-        {CB_Mode_PowerOffMode, L_Mode_PowerOffMode2},
-        {CB_Indic_Zone, L_Indic_Zone1},
-        {TB_Indic_IntZummer, L_Indic_IntZummer_1},
-        {SG_Indic_Sirena_Parts, L_Indic_Sirena_Parts},
-        {PARTS_CLB, L_Indic_Sirena_Parts},
+        {Tab_Common->TB_Mode_Accel, Tab_Common->L_Mode_Accel1},
+        {Tab_Common->CB_Mode_PowerOffMode, Tab_Common->L_Mode_PowerOffMode2},
+        {Tab_Indic->CB_Indic_Zone, Tab_Indic->L_Indic_Zone1},
+        {Tab_Indic->TB_Indic_IntZummer, Tab_Indic->L_Indic_IntZummer_1},
+        {Tab_Indic->SG_Indic_Sirena_Parts, Tab_Indic->L_Indic_Sirena_Parts},
+        {Tab_Indic->PARTS_CLB, Tab_Indic->L_Indic_Sirena_Parts},
         {CB_Shleif_AlarmRepeat, L_Shleif_AlarmRepeat2},
-        {E_Indic_ExtIndic, L_Indic_ExtIndic_1},
-        {E_Indic_Sirena, L_Indic_Sirena_1},
-        {E_Common_KEY, L_Common_KEY},
-        {E_Common_KEYOld, L_Common_KEYOld},
-        {E_Common_Password, L_Common_Password},
+        {Tab_Indic->E_Indic_ExtIndic, Tab_Indic->L_Indic_ExtIndic_1},
+        {Tab_Indic->E_Indic_Sirena, Tab_Indic->L_Indic_Sirena_1},
+        {Tab_Common->E_Common_KEY, Tab_Common->L_Common_KEY},
+        {Tab_Common->E_Common_KEYOld, Tab_Common->L_Common_KEYOld},
+        {Tab_Common->E_Common_Password, Tab_Common->L_Common_Password},
     };
     for (const auto& [field, label] : captioned)
         if (field && label)
             Name(field, SpokenCaption(label->text()));
-    Name(UD_Indic_ExtIndic, E_Indic_ExtIndic->accessibleName());
-    Name(UD_Indic_Sirena, E_Indic_Sirena->accessibleName());
+    Name(Tab_Indic->UD_Indic_ExtIndic, Tab_Indic->E_Indic_ExtIndic->accessibleName());
+    Name(Tab_Indic->UD_Indic_Sirena, Tab_Indic->E_Indic_Sirena->accessibleName());
 
     // Tables: the grid by its page, its cells by column title and row number, each in-place
     // editor by its column; a hidden key code is not read out.

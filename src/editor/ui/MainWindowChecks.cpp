@@ -87,7 +87,7 @@ void TForm2::RedrawRulePage(int rule) {
     switch (rule) {
     case kRuleExtIndicTime:
     case kRuleSirenTime:
-        Redraw_Indic();
+        Tab_Indic->Redraw_Indic();
         break;
     case kRulePartDelay:
         Redraw_Parts();

@@ -417,7 +417,7 @@ std::uint32_t TForm2::CheckedParts(const TGridCheckList* list) const {
 
 void TForm2::CommitOpenEdits() {
     CloseGridEditor(true);
-    CloseSirenList();
+    Tab_Indic->CloseSirenList();
 }
 
 void TForm2::CloseGridEditor(bool focusGrid) {

@@ -232,9 +232,9 @@ void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString
 }
 
 void TForm2::Redraw_All() {
-    Redraw_Common();
-    Redraw_Mode();
-    Redraw_Indic();
+    Tab_Common->Redraw_Common();
+    Tab_Common->Redraw_Mode();
+    Tab_Indic->Redraw_Indic();
     Redraw_Parts();
     Redraw_Shleifs();
     Redraw_Rele();
@@ -243,12 +243,12 @@ void TForm2::Redraw_All() {
 
 void TForm2::UnLoad_All() {
     CommitOpenEdits(); // a value still being typed belongs to the pages too
-    UnLoad_Mode();
-    UnLoad_Indic();
+    Tab_Common->UnLoad_Mode();
+    Tab_Indic->UnLoad_Indic();
     UnLoad_Shleifs();
     UnLoad_Rele();
     UnLoad_Keys();
-    UnLoad_Common();
+    Tab_Common->UnLoad_Common();
 }
 
 void TForm2::B_DefaultClick() {

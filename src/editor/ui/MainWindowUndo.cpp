@@ -122,9 +122,9 @@ void TForm2::StopEditingAids() {
 }
 
 void TForm2::UnLoad_PageFields() {
-    UnLoad_Mode();
-    UnLoad_Indic();
-    UnLoad_Common();
+    Tab_Common->UnLoad_Mode();
+    Tab_Indic->UnLoad_Indic();
+    Tab_Common->UnLoad_Common();
     UnLoad_ShleifControls();
     UnLoad_ReleControls();
 }
@@ -152,7 +152,7 @@ T_Command_DEVICE TForm2::ConfigAsWritten() {
 void TForm2::RecordUndoStep() {
     // An open cell editor or siren list has not committed yet.
     if (!UndoSteps.Started() || RestoringUndo || OpenEditor || !State.Created() ||
-        (PARTS_CLB && PARTS_CLB->isVisible()))
+        Tab_Indic->SirenListOpen())
         return;
     const WindowNote note{StaticTextStatus->text(),
                           StaticTextStatus->palette().color(QPalette::WindowText), windowTitle(),
@@ -176,7 +176,7 @@ bool TForm2::TextFieldTakesUndo(bool redo) {
             apply(edit);
         return true;
     }
-    if (PARTS_CLB && PARTS_CLB->isVisible())
+    if (Tab_Indic->SirenListOpen())
         return true; // the siren list stores its marks when it closes, over any restored step
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!edit || edit->isReadOnly() || edit->window() != this)

@@ -32,6 +32,10 @@ public:
     virtual void AttachField(QWidget* field, TFocusPage page) = 0;
     virtual void LinkLabel(QLabel* label, QWidget* field) = 0;
     virtual void LinkUpDown(QWidget* upDown, QWidget* field) = 0;
+    // Entry and exit of a field whose focus a page watches itself (it paints more than the
+    // field): the same painting and memory as an attached field gets.
+    virtual void EnterPage(TFocusPage page, QWidget* field) = 0;
+    virtual void Event_Exit(QWidget* field) = 0;
 
 protected:
     ~TPageHost() = default;

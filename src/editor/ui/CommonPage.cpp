@@ -1,6 +1,6 @@
 // Page "Общие": the file keys and the administrator password; and the page "Режимы", whose tab
 // stays hidden while its two groups of device modes are shown on "Общие".
-#include "editor/ui/MainWindow.h"
+#include "editor/ui/CommonPage.h"
 #include "editor/ui/ModelText.h"
 
 #include "widgets/PageControls.h"
@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
-#include <QTabWidget>
 
 namespace zanor {
 namespace {
@@ -63,21 +62,21 @@ void UnloadText(const TPageEdit* field, const std::string& stored, Setter store)
 // Paints the combo's two labels with it on entry and exit, as its band.
 class ComboLabelsFocus : public QObject {
 public:
-    ComboLabelsFocus(TForm2* form) : QObject(form), Form(form) {}
+    explicit ComboLabelsFocus(TCommonPage* page) : QObject(page), Page(page) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == Form->CB_Mode_PowerOffMode) {
+        if (watched == Page->CB_Mode_PowerOffMode) {
             if (event->type() == QEvent::FocusIn)
-                Form->CB_Mode_PowerOffMode_Enter();
+                Page->CB_Mode_PowerOffMode_Enter();
             else if (event->type() == QEvent::FocusOut)
-                Form->CB_Mode_PowerOffMode_Exit();
+                Page->CB_Mode_PowerOffMode_Exit();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    TForm2* Form;
+    TCommonPage* Page;
 };
 
 QString LevelText(int level) {
@@ -86,8 +85,10 @@ QString LevelText(int level) {
 
 } // namespace
 
-void TForm2::Create_Common() {
-    QWidget* page = Tab_Common;
+TCommonPage::TCommonPage(SharedState& state, TPageHost& host) : State(state), Host(host) {}
+
+void TCommonPage::Create_Common() {
+    QWidget* page = this;
     const int labelLeft = 8;
     const int fieldLeft = 290;
     int top = 36;
@@ -124,15 +125,16 @@ void TForm2::Create_Common() {
                 {L_Common_KEYOld, E_Common_KEYOld, 102},
                 {L_Common_Password, E_Common_Password, 103}};
     for (const auto& row : rows) {
-        SetHint(row.label, row.hint);
-        SetHint(row.field, row.hint);
-        AttachField(row.field, fpCommon);
-        LinkLabel(row.label, row.field);
+        SetHelpHint(row.label, row.hint);
+        SetHelpHint(row.field, row.hint);
+        Host.AttachField(row.field, TPageHost::fpCommon);
+        Host.LinkLabel(row.label, row.field);
     }
 }
 
-void TForm2::Create_Mode() {
-    QWidget* page = Tab_Mode;
+void TCommonPage::Create_Mode() {
+    // Built here at once: the hidden page "Режимы" never shows them.
+    QWidget* page = this;
     GB_Mode_GuardDevice = MakeGroup(page, "GB_Mode_GuardDevice",
                                     QStringLiteral("Режимы функционирования охранного прибора"),
                                     QRect(8, 8, 764, 98));
@@ -188,50 +190,45 @@ void TForm2::Create_Mode() {
         {QStringLiteral("нормально разомкнутый"), QStringLiteral("нормально замкнутый")});
     CB_Mode_PowerOffMode->setGeometry(290, 82, 220, kRowHeight);
 
-    SetHint(Tab_Mode, 200);
-    SetHint(GB_Mode_GuardDevice, 220);
-    SetHint(CB_Mode_UnlockMode, 221);
-    SetHint(CB_Mode_EnterEnable, 222);
-    SetHint(CB_Mode_LockNoIP, 224);
-    SetHint(L_Mode_LockNoIP, 224);
-    SetHint(GB_Mode_Common, 230);
-    SetHint(CB_Mode_LogEnable, 231);
+    SetHelpHint(GB_Mode_GuardDevice, 220);
+    SetHelpHint(CB_Mode_UnlockMode, 221);
+    SetHelpHint(CB_Mode_EnterEnable, 222);
+    SetHelpHint(CB_Mode_LockNoIP, 224);
+    SetHelpHint(L_Mode_LockNoIP, 224);
+    SetHelpHint(GB_Mode_Common, 230);
+    SetHelpHint(CB_Mode_LogEnable, 231);
     for (QWidget* w : {static_cast<QWidget*>(L_Mode_Accel1), static_cast<QWidget*>(TB_Mode_Accel),
                        static_cast<QWidget*>(L_Mode_Accel2)})
-        SetHint(w, 232);
-    SetHint(L_Mode_PowerOffMode2, 234);
-    SetHint(CB_Mode_PowerOffMode, 234);
+        SetHelpHint(w, 232);
+    SetHelpHint(L_Mode_PowerOffMode2, 234);
+    SetHelpHint(CB_Mode_PowerOffMode, 234);
 
     for (QWidget* field :
          {static_cast<QWidget*>(CB_Mode_UnlockMode), static_cast<QWidget*>(CB_Mode_EnterEnable),
           static_cast<QWidget*>(CB_Mode_LockNoIP), static_cast<QWidget*>(CB_Mode_LogEnable),
           static_cast<QWidget*>(TB_Mode_Accel)})
-        AttachField(field, fpMode);
-    LinkLabel(L_Mode_Accel1, TB_Mode_Accel);
-    LinkLabel(L_Mode_PowerOffMode2, CB_Mode_PowerOffMode);
+        Host.AttachField(field, TPageHost::fpMode);
+    Host.LinkLabel(L_Mode_Accel1, TB_Mode_Accel);
+    Host.LinkLabel(L_Mode_PowerOffMode2, CB_Mode_PowerOffMode);
     CB_Mode_PowerOffMode->installEventFilter(new ComboLabelsFocus(this));
-    connect(TB_Mode_Accel, &QSlider::valueChanged, this, &TForm2::TB_Mode_AccelChange);
-
-    PagesParam->setTabVisible(PagesParam->indexOf(Tab_Mode), false);
+    connect(TB_Mode_Accel, &QSlider::valueChanged, this, &TCommonPage::TB_Mode_AccelChange);
 }
 
-void TForm2::MoveModeGroups() {
-    GB_Mode_GuardDevice->setParent(Tab_Common);
+void TCommonPage::MoveModeGroups() {
     GB_Mode_GuardDevice->move(G_PhonesNumber->pos());
     GB_Mode_GuardDevice->show();
-    GB_Mode_Common->setParent(Tab_Common);
     GB_Mode_Common->move(GB_Mode_GuardDevice->x(), GB_Mode_GuardDevice->geometry().bottom() + 5);
     GB_Mode_Common->show();
 }
 
-void TForm2::Redraw_Common() {
+void TCommonPage::Redraw_Common() {
     const T_Command_DEVICE& cfg = *State.WorkConfig;
     E_Common_KEY->SetValueText(FromModel(cfg.GetFileKey(1)));
     E_Common_KEYOld->SetValueText(FromModel(cfg.GetFileKey(2)));
     E_Common_Password->SetValueText(FromModel(cfg.GetPasswordCommand()));
 }
 
-void TForm2::UnLoad_Common() {
+void TCommonPage::UnLoad_Common() {
     T_Command_DEVICE& cfg = *State.WorkConfig;
     UnloadText(E_Common_KEY, cfg.GetFileKey(1), [&](std::string t) { cfg.SetFileKey(1, t); });
     UnloadText(E_Common_KEYOld, cfg.GetFileKey(2), [&](std::string t) { cfg.SetFileKey(2, t); });
@@ -239,7 +236,7 @@ void TForm2::UnLoad_Common() {
                [&](std::string t) { cfg.SetPasswordCommand(t); });
 }
 
-void TForm2::Redraw_Mode() {
+void TCommonPage::Redraw_Mode() {
     const T_Command_DEVICE& cfg = *State.WorkConfig;
     CB_Mode_UnlockMode->setChecked(cfg.GetKeyDisarm());
     CB_Mode_EnterEnable->setChecked(cfg.GetEntryMessage());
@@ -252,7 +249,7 @@ void TForm2::Redraw_Mode() {
     L_Mode_Accel2->setText(LevelText(cfg.GetAccelLevel()));
 }
 
-void TForm2::UnLoad_Mode() {
+void TCommonPage::UnLoad_Mode() {
     T_Command_DEVICE& cfg = *State.WorkConfig;
     cfg.SetKeyDisarm(CB_Mode_UnlockMode->isChecked());
     cfg.SetEntryMessage(CB_Mode_EnterEnable->isChecked());
@@ -262,18 +259,18 @@ void TForm2::UnLoad_Mode() {
     cfg.SetAccelLevel(TB_Mode_Accel->value());
 }
 
-void TForm2::TB_Mode_AccelChange() {
+void TCommonPage::TB_Mode_AccelChange() {
     L_Mode_Accel2->setText(LevelText(TB_Mode_Accel->value()));
 }
 
-void TForm2::CB_Mode_PowerOffMode_Enter() {
-    Event_EnterMode(CB_Mode_PowerOffMode);
+void TCommonPage::CB_Mode_PowerOffMode_Enter() {
+    Host.EnterPage(TPageHost::fpMode, CB_Mode_PowerOffMode);
     SetControlColor(L_Mode_PowerOffMode1, kColorHighlight);
     SetControlColor(L_Mode_PowerOffMode2, kColorHighlight);
 }
 
-void TForm2::CB_Mode_PowerOffMode_Exit() {
-    Event_Exit(CB_Mode_PowerOffMode);
+void TCommonPage::CB_Mode_PowerOffMode_Exit() {
+    Host.Event_Exit(CB_Mode_PowerOffMode);
     SetControlColor(L_Mode_PowerOffMode1, kColorRestore);
     SetControlColor(L_Mode_PowerOffMode2, kColorRestore);
 }

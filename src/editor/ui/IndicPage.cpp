@@ -1,9 +1,11 @@
 // Page "Индикация": the external indicator, the buzzer and the siren, with the siren-partition
 // cell whose check list stores the partitions as soon as it closes.
+#include "editor/ui/IndicPage.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/ModelText.h"
 
 #include "widgets/PageControls.h"
+#include "widgets/StringGrid.h"
 #include "widgets/Unit_SetColor.h"
 
 #include "model/DeviceConfig.h"
@@ -61,7 +63,7 @@ public:
 // does, and neither that press nor its release reaches the control under the pointer.
 class SirenListHandler : public QObject {
 public:
-    explicit SirenListHandler(TForm2* form) : QObject(form), Form(form) {}
+    explicit SirenListHandler(TIndicPage* page) : QObject(page), Page(page) {}
 
     void Opened() {
         if (!Watching) {
@@ -79,8 +81,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        QListWidget* list = Form->PARTS_CLB;
-        QTableWidget* grid = Form->SG_Indic_Sirena_Parts;
+        QListWidget* list = Page->PARTS_CLB;
+        QTableWidget* grid = Page->SG_Indic_Sirena_Parts;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -89,12 +91,12 @@ protected:
                 if (widget && widget->window() == list->window() && widget != list &&
                     !list->isAncestorOf(widget)) {
                     SwallowRelease = true;
-                    Form->CloseSirenList();
+                    Page->CloseSirenList();
                     return true;
                 }
                 if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
                     // Let the view make the item under the pointer current first.
-                    QTimer::singleShot(0, Form, [form = Form] { form->PARTS_CLB_DblClick(); });
+                    QTimer::singleShot(0, Page, [page = Page] { page->PARTS_CLB_DblClick(); });
                     return true;
                 }
                 break;
@@ -102,7 +104,7 @@ protected:
             if (watched == grid->viewport() &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 grid->setFocus(Qt::MouseFocusReason);
-                Form->SG_Indic_Sirena_Parts_Edit();
+                Page->SG_Indic_Sirena_Parts_Edit();
                 return true;
             }
             break;
@@ -117,12 +119,12 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             if (watched == list && (enter || key->key() == Qt::Key_Escape)) {
-                Form->CloseSirenList();
+                Page->CloseSirenList();
                 return true;
             }
             if (watched == grid) {
                 if (enter) {
-                    Form->SG_Indic_Sirena_Parts_Edit();
+                    Page->SG_Indic_Sirena_Parts_Edit();
                     return true;
                 }
                 // Typed characters do nothing in the cell; moving the focus still works.
@@ -143,13 +145,13 @@ protected:
                 if (reason == Qt::MouseFocusReason) {
                     // A press elsewhere moves the focus before anyone sees the press; let the
                     // press close the list (and stop there) first.
-                    QTimer::singleShot(0, Form, [form = Form] {
-                        if (form->PARTS_CLB->isVisible() && !form->PARTS_CLB->hasFocus())
-                            form->PARTS_CLB_Exit();
+                    QTimer::singleShot(0, Page, [page = Page] {
+                        if (page->PARTS_CLB->isVisible() && !page->PARTS_CLB->hasFocus())
+                            page->PARTS_CLB_Exit();
                     });
                 } else if (reason != Qt::ActiveWindowFocusReason &&
                            reason != Qt::PopupFocusReason) {
-                    Form->PARTS_CLB_Exit();
+                    Page->PARTS_CLB_Exit();
                 }
             }
             break;
@@ -160,15 +162,17 @@ protected:
     }
 
 private:
-    TForm2* Form;
+    TIndicPage* Page;
     bool Watching = false;
     bool SwallowRelease = false;
 };
 
 } // namespace
 
-void TForm2::Create_Indic() {
-    QWidget* page = Tab_Indic;
+TIndicPage::TIndicPage(SharedState& state, TPageHost& host) : State(state), Host(host) {}
+
+void TIndicPage::Create_Indic() {
+    QWidget* page = this;
     // The duty-message group belongs to a variant with a modem; the indication group takes its
     // place at the top.
     GB_Indic_DutyMode = new QGroupBox(page);
@@ -295,15 +299,15 @@ void TForm2::Create_Indic() {
     }
     PARTS_CLB->setCurrentRow(0);
     // The cell names its list for the hint hook, as the table columns name their editors.
-    SG_Indic_Sirena_Parts->model()->setHeaderData(
-        0, Qt::Horizontal, QVariant::fromValue<QObject*>(PARTS_CLB), kColumnEditorRole);
+    SG_Indic_Sirena_Parts->model()->setHeaderData(0, Qt::Horizontal,
+                                                  QVariant::fromValue<QObject*>(PARTS_CLB),
+                                                  TStringGrid::kColumnEditorRole);
 
     CB_Indic_Zone->addItem(QStringLiteral("нет раздела"));
     for (int part = 1; part <= kPartCount; ++part)
         CB_Indic_Zone->addItem(QStringLiteral("раздел ") + QString::number(part));
 
-    SetHint(Tab_Indic, 300);
-    SetHint(GB_Indic_SignalAndInd, 320);
+    SetHelpHint(GB_Indic_SignalAndInd, 320);
     const struct {
         int hint;
         std::initializer_list<QWidget*> controls;
@@ -319,23 +323,24 @@ void TForm2::Create_Indic() {
     };
     for (const auto& row : hints)
         for (QWidget* control : row.controls)
-            SetHint(control, row.hint);
+            SetHelpHint(control, row.hint);
 
     for (QWidget* field :
          {static_cast<QWidget*>(E_Indic_ExtIndic), static_cast<QWidget*>(CB_Indic_Zone),
           static_cast<QWidget*>(TB_Indic_IntZummer), static_cast<QWidget*>(E_Indic_Sirena),
           static_cast<QWidget*>(SG_Indic_Sirena_Parts)})
-        AttachField(field, fpIndic);
-    LinkLabel(L_Indic_ExtIndic_1, E_Indic_ExtIndic);
-    LinkLabel(L_Indic_Zone1, CB_Indic_Zone);
-    LinkLabel(L_Indic_IntZummer_1, TB_Indic_IntZummer);
-    LinkLabel(L_Indic_Sirena_1, E_Indic_Sirena);
-    LinkLabel(L_Indic_Sirena_Parts, SG_Indic_Sirena_Parts);
-    LinkUpDown(UD_Indic_ExtIndic, E_Indic_ExtIndic);
-    LinkUpDown(UD_Indic_Sirena, E_Indic_Sirena);
+        Host.AttachField(field, TPageHost::fpIndic);
+    Host.LinkLabel(L_Indic_ExtIndic_1, E_Indic_ExtIndic);
+    Host.LinkLabel(L_Indic_Zone1, CB_Indic_Zone);
+    Host.LinkLabel(L_Indic_IntZummer_1, TB_Indic_IntZummer);
+    Host.LinkLabel(L_Indic_Sirena_1, E_Indic_Sirena);
+    Host.LinkLabel(L_Indic_Sirena_Parts, SG_Indic_Sirena_Parts);
+    Host.LinkUpDown(UD_Indic_ExtIndic, E_Indic_ExtIndic);
+    Host.LinkUpDown(UD_Indic_Sirena, E_Indic_Sirena);
 
-    connect(TB_Indic_IntZummer, &QSlider::valueChanged, this, &TForm2::TB_Indic_IntZummerChange);
-    connect(CB_Indic_Zone, &QComboBox::currentIndexChanged, this, &TForm2::E_Indic_ZoneChange);
+    connect(TB_Indic_IntZummer, &QSlider::valueChanged, this,
+            &TIndicPage::TB_Indic_IntZummerChange);
+    connect(CB_Indic_Zone, &QComboBox::currentIndexChanged, this, &TIndicPage::E_Indic_ZoneChange);
 
     auto* events = new SirenListHandler(this);
     SirenListEvents = events;
@@ -345,7 +350,7 @@ void TForm2::Create_Indic() {
         watched->installEventFilter(events);
 }
 
-void TForm2::Redraw_Indic() {
+void TIndicPage::Redraw_Indic() {
     const T_Command_DEVICE& cfg = *State.WorkConfig;
     E_Indic_ExtIndic->SetValueText(QString::number(cfg.GetExtIndicTime()));
     {
@@ -360,7 +365,7 @@ void TForm2::Redraw_Indic() {
         QString::fromStdString(PartsToText(cfg.GetSirenParts())));
 }
 
-void TForm2::UnLoad_Indic() {
+void TIndicPage::UnLoad_Indic() {
     T_Command_DEVICE& cfg = *State.WorkConfig;
     cfg.SetExtIndicTime(FieldNumber(E_Indic_ExtIndic));
     if (CB_Indic_Zone->currentIndex() >= 0)
@@ -369,31 +374,32 @@ void TForm2::UnLoad_Indic() {
     cfg.SetSirenTime(FieldNumber(E_Indic_Sirena));
 }
 
-void TForm2::TB_Indic_IntZummerChange() {
+void TIndicPage::TB_Indic_IntZummerChange() {
     L_Indic_IntZummer_3->setText(LevelText(TB_Indic_IntZummer->value()));
 }
 
-void TForm2::E_Indic_ZoneChange() {
+void TIndicPage::E_Indic_ZoneChange() {
     if (CB_Indic_Zone->currentIndex() >= 0)
         State.WorkConfig->SetExtIndicPart(CB_Indic_Zone->currentIndex());
 }
 
-void TForm2::SG_Indic_Sirena_Parts_Edit() {
+void TIndicPage::SG_Indic_Sirena_Parts_Edit() {
     if (!PARTS_CLB || PARTS_CLB->isVisible())
         return;
     QTableWidget* grid = SG_Indic_Sirena_Parts;
     grid->lower();
-    const QPoint corner = grid->mapTo(Tab_Indic, QPoint(0, 0)) - QPoint(2, 2);
+    const QPoint corner = grid->mapTo(this, QPoint(0, 0)) - QPoint(2, 2);
     const int rows = PARTS_CLB->count() > 7 ? 8 : PARTS_CLB->count();
     PARTS_CLB->setGeometry(QRect(corner, QSize(grid->width(), rows * (grid->height() + 2))));
-    Set_CheckListBox(grid->item(0, 0)->text(), QStringLiteral(","), PARTS_CLB, QStringLiteral("-"));
+    TForm2::Set_CheckListBox(grid->item(0, 0)->text(), QStringLiteral(","), PARTS_CLB,
+                             QStringLiteral("-"));
     PARTS_CLB->show();
     PARTS_CLB->raise();
     static_cast<SirenListHandler*>(SirenListEvents)->Opened();
     PARTS_CLB->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm2::PARTS_CLB_Exit() {
+void TIndicPage::PARTS_CLB_Exit() {
     if (!PARTS_CLB->isVisible())
         return;
     TPartsSet parts = 0;
@@ -407,7 +413,7 @@ void TForm2::PARTS_CLB_Exit() {
     static_cast<SirenListHandler*>(SirenListEvents)->Closed();
 }
 
-void TForm2::CloseSirenList() {
+void TIndicPage::CloseSirenList() {
     if (!PARTS_CLB || !PARTS_CLB->isVisible())
         return;
     // Leaving the list stores its marks.
@@ -416,7 +422,11 @@ void TForm2::CloseSirenList() {
         PARTS_CLB_Exit();
 }
 
-void TForm2::PARTS_CLB_DblClick() {
+bool TIndicPage::SirenListOpen() const {
+    return PARTS_CLB && PARTS_CLB->isVisible();
+}
+
+void TIndicPage::PARTS_CLB_DblClick() {
     if (QListWidgetItem* item = PARTS_CLB->currentItem())
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
