@@ -1,5 +1,10 @@
 // Building the main window: frame, command buttons, pages, file list.
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/GridEditing.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "widgets/DesignFonts.h"
 
 #include "files/ui/SettingsStore.h"
@@ -197,10 +202,10 @@ void TForm2::FormCreate() {
     Create_Common();
     Create_Mode();
     Create_Indic();
-    Create_Parts();
-    Create_Shleifs();
-    Create_Rele();
-    Create_Keys();
+    Tab_Parts->Create_Parts();
+    Tab_Shleifs->Create_Shleifs();
+    Tab_Rele->Create_Rele();
+    Tab_Keys->Create_Keys();
     Create_SMS();
     Create_SMSK();
     Create_GSM();
@@ -313,7 +318,10 @@ void TForm2::BuildFileList() {
 }
 
 QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {
-    auto* page = new QWidget;
+    return AddPage(new QWidget, name, caption, shown);
+}
+
+QWidget* TForm2::AddPage(QWidget* page, const char* name, const QString& caption, bool shown) {
     page->setObjectName(QString::fromLatin1(name));
     page->setAutoFillBackground(true); // the face colour, as behind the labels of the fields
     const int index = PagesParam->addTab(page, caption);
@@ -329,10 +337,15 @@ void TForm2::BuildPages() {
     Tab_Common = AddPage("Tab_Common", QStringLiteral("Общие"), true);
     Tab_Mode = AddPage("Tab_Mode", QStringLiteral("Режимы"), false);
     Tab_Indic = AddPage("Tab_Indic", QStringLiteral("Индикация"), true);
-    Tab_Parts = AddPage("Tab_Parts", QStringLiteral("Разделы"), true);
-    Tab_Shleifs = AddPage("Tab_Shleifs", QStringLiteral("Шлейфы"), true);
-    Tab_Rele = AddPage("Tab_Rele", QStringLiteral("Реле"), true);
-    Tab_Keys = AddPage("Tab_Keys", QStringLiteral("Ключи"), true);
+    GridEditing = new TGridEditing(this);
+    Tab_Parts = new TPartsPage(*this, State, *GridEditing);
+    AddPage(Tab_Parts, "Tab_Parts", QStringLiteral("Разделы"), true);
+    Tab_Shleifs = new TShleifsPage(*this, State, *GridEditing);
+    AddPage(Tab_Shleifs, "Tab_Shleifs", QStringLiteral("Шлейфы"), true);
+    Tab_Rele = new TRelePage(*this, State, *GridEditing);
+    AddPage(Tab_Rele, "Tab_Rele", QStringLiteral("Реле"), true);
+    Tab_Keys = new TKeysPage(*this, State, *GridEditing);
+    AddPage(Tab_Keys, "Tab_Keys", QStringLiteral("Ключи"), true);
     Tab_SMS = AddPage("Tab_SMS", QStringLiteral("SMS"), false);
     Tab_SMSK = AddPage("Tab_SMSK", QStringLiteral("SMS-К"), false);
     Tab_GSM = AddPage("Tab_GSM", QStringLiteral("GSM-дозвон"), false);
@@ -408,8 +421,30 @@ QWidget* TForm2::Page(TFocusPage page) const {
 
 void TForm2::T_HideToolTipTimer() {
     T_HideToolTip->stop();
-    if (ST_MessText)
-        ST_MessText->hide();
+    if (Tab_Keys && Tab_Keys->ST_MessText)
+        Tab_Keys->ST_MessText->hide();
+}
+
+void TForm2::HideNoticeLater(int msec) {
+    T_HideToolTip->start(msec);
+}
+
+QWidget* TForm2::OpenGridEditor() const {
+    return GridEditing->OpenGridEditor();
+}
+
+void TForm2::CloseGridEditor(bool focusGrid) {
+    GridEditing->CloseGridEditor(focusGrid);
+}
+
+void TForm2::Set_CheckListBox(const QString& text, const QString& itemSeparator,
+                              QListWidget* list, const QString& rangeSeparator) {
+    TGridEditing::Set_CheckListBox(text, itemSeparator, list, rangeSeparator);
+}
+
+void TForm2::CommitOpenEdits() {
+    CloseGridEditor(true);
+    CloseSirenList();
 }
 
 } // namespace zanor

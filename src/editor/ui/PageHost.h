@@ -32,6 +32,11 @@ public:
     virtual void AttachField(QWidget* field, TFocusPage page) = 0;
     virtual void LinkLabel(QLabel* label, QWidget* field) = 0;
     virtual void LinkUpDown(QWidget* upDown, QWidget* field) = 0;
+    // A notice shown over a table goes when the window's hint timer runs out after `msec`.
+    virtual void HideNoticeLater(int msec) = 0;
+    // The key table's menu: the users written to a list, or read from one.
+    virtual void ExportUsers() = 0;
+    virtual void ImportUsers() = 0;
 
 protected:
     ~TPageHost() = default;
