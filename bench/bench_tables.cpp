@@ -22,6 +22,7 @@
 #ifdef ZANOR_BENCH_WITH_GUI
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/KeysPage.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
 #include "widgets/StringGrid.h"
@@ -97,8 +98,8 @@ void BM_RedrawAllBesidePlainTable(benchmark::State& state) {
 
     // The peer: the same texts in a plain table of the same size.
     QTableWidget plain(zanor::kKeyCount + 1, 5);
-    plain.resize(form.SG_Keys->size());
-    plain.setFont(form.SG_Keys->font());
+    plain.resize(form.Tab_Keys->SG_Keys->size());
+    plain.setFont(form.Tab_Keys->SG_Keys->font());
     const int widths[] = {37, 129, 172, 172, 235};
     for (int c = 0; c < 5; ++c)
         plain.setColumnWidth(c, widths[c] + 1);
@@ -109,7 +110,7 @@ void BM_RedrawAllBesidePlainTable(benchmark::State& state) {
         form.Redraw_All();
         for (int r = 0; r <= zanor::kKeyCount; ++r)
             for (int c = 0; c < 5; ++c)
-                texts[v].push_back(form.SG_Keys->Cell(c, r));
+                texts[v].push_back(form.Tab_Keys->SG_Keys->Cell(c, r));
     }
     for (int r = 0; r <= zanor::kKeyCount; ++r)
         for (int c = 0; c < 5; ++c)
@@ -164,13 +165,13 @@ void BM_UndoStepBesideRedrawAll(benchmark::State& state) {
     form.PagesParam->show();
     form.PagesParam->setCurrentWidget(form.Tab_Keys);
     form.LoadFormFromFile(*shared.WorkConfig, {});
-    form.SG_Keys->setFocus();
+    form.Tab_Keys->SG_Keys->setFocus();
     QApplication::processEvents();
     int n = 0;
     bool undoFirst = true;
     for (auto _ : state) {
         // A committed name, as the name editor leaves it, found by the next key press.
-        form.Keys_SaveName(1 + n % zanor::kKeyCount, "U" + std::to_string(n));
+        form.Tab_Keys->Keys_SaveName(1 + n % zanor::kKeyCount, "U" + std::to_string(n));
         ++n;
         form.RecordUndoStep();
         auto undo = [&] {

@@ -2,6 +2,8 @@
 // the column title and row number of a table cell, and the captions of the picture buttons.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
@@ -123,18 +125,18 @@ void TestAccessibility::namesComeFromTheCaptions() {
 }
 
 void TestAccessibility::tableCellsSayColumnAndRowAndKeepCodesHidden() {
-    QCOMPARE(CellName(Form->SG_Keys, 1, 7), QStringLiteral("Пользователь, 7: Иванов"));
-    QCOMPARE(CellName(Form->SG_Keys, 3, 7), QStringLiteral("Код управления, 7: скрыт"));
-    QCOMPARE(CellName(Form->SG_Keys, 3, 8), QStringLiteral("Код управления, 8"));
+    QCOMPARE(CellName(Form->Tab_Keys->SG_Keys, 1, 7), QStringLiteral("Пользователь, 7: Иванов"));
+    QCOMPARE(CellName(Form->Tab_Keys->SG_Keys, 3, 7), QStringLiteral("Код управления, 7: скрыт"));
+    QCOMPARE(CellName(Form->Tab_Keys->SG_Keys, 3, 8), QStringLiteral("Код управления, 8"));
     // The catalogue text without its explanation, as the cell paints it.
-    QCOMPARE(CellName(Form->SG_Shleifs, 1, 1),
+    QCOMPARE(CellName(Form->Tab_Shleifs->SG_Shleifs, 1, 1),
              QStringLiteral("Тип шлейфа, 1: ") +
-                 Form->SG_Shleifs->Cell(1, 1).section(QLatin1Char('|'), 0, 0));
+                 Form->Tab_Shleifs->SG_Shleifs->Cell(1, 1).section(QLatin1Char('|'), 0, 0));
     Form->PagesParam->setCurrentWidget(Form->Tab_Keys);
-    QTest::mouseClick(Form->CB_HideKeyCodes, Qt::LeftButton, {},
-                      QPoint(8, Form->CB_HideKeyCodes->height() / 2));
-    QVERIFY(Form->ShowKeyCodes);
-    QCOMPARE(CellName(Form->SG_Keys, 3, 7), QStringLiteral("Код управления, 7: 12AB00000000"));
+    QTest::mouseClick(Form->Tab_Keys->CB_HideKeyCodes, Qt::LeftButton, {},
+                      QPoint(8, Form->Tab_Keys->CB_HideKeyCodes->height() / 2));
+    QVERIFY(Form->Tab_Keys->ShowKeyCodes);
+    QCOMPARE(CellName(Form->Tab_Keys->SG_Keys, 3, 7), QStringLiteral("Код управления, 7: 12AB00000000"));
 }
 
 QTEST_MAIN(TestAccessibility)

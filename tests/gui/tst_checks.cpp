@@ -3,6 +3,10 @@
 // box that ends the checks, and saving held back by a failed check.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/ScriptedDialogs.h"
@@ -205,8 +209,8 @@ void TestChecks::defaultAnswerMendsAndGoesOn() {
     QCOMPARE(Work().GetPartDelay(9), 0);
     QCOMPARE(Form->PagesParam->currentWidget(), Form->Tab_Common); // no page was shown
     // The hidden partition table shows the mended values.
-    QCOMPARE(Form->SG_Parts->Cell(1, 2), QStringLiteral("90"));
-    QCOMPARE(Form->SG_Parts->Cell(1, 7), QStringLiteral("90"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 2), QStringLiteral("90"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 7), QStringLiteral("90"));
 }
 
 void TestChecks::fixAndCloseAnswersStopAndChangeNothing() {

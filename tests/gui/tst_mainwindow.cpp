@@ -2,6 +2,10 @@
 // defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
@@ -744,7 +748,7 @@ void TestMainWindow::hintsOfTabsAndGridColumns() {
 void TestMainWindow::duplicateCodeNoticeHidesItself() {
     // The key page shows its red notice strip and starts the timer (with 2000 ms; shorter here).
     TForm2& form = *Shared.form;
-    QLabel* strip = form.ST_MessText;
+    QLabel* strip = form.Tab_Keys->ST_MessText;
     QVERIFY(strip);
     form.PagesParam->setCurrentWidget(form.Tab_Keys);
     strip->show();

@@ -2,6 +2,9 @@
 // configuration: the typed value is committed first, then the close guard or the command decides.
 #include "editor/TableRules.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "files/ui/FormLogicalDisks.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
@@ -96,7 +99,7 @@ void TestOpenEdit::init() {
 }
 
 void TestOpenEdit::TypeIntoLastPartition(const QString& text) {
-    TStringGrid* grid = Form->SG_Parts;
+    TStringGrid* grid = Form->Tab_Parts->SG_Parts;
     Form->PagesParam->setCurrentWidget(Form->Tab_Parts);
     grid->setFocus(Qt::OtherFocusReason);
     grid->SetCurrentGridCell(1, 16);
@@ -117,9 +120,9 @@ T_Command_DEVICE TestOpenEdit::LeaveOpen(const QString& kind) {
         // Loop 16 of a type the catalogue lacks: its type list drops down with nothing chosen,
         // and leaving it so commits type 0.
         Work().SetShleifType(16, 13);
-        Form->Redraw_Shleifs();
+        Form->Tab_Shleifs->Redraw_Shleifs();
         expected = Work();
-        TStringGrid* grid = Form->SG_Shleifs;
+        TStringGrid* grid = Form->Tab_Shleifs->SG_Shleifs;
         Form->PagesParam->setCurrentWidget(Form->Tab_Shleifs);
         grid->setFocus(Qt::OtherFocusReason);
         grid->SetCurrentGridCell(1, 16);
@@ -135,9 +138,9 @@ T_Command_DEVICE TestOpenEdit::LeaveOpen(const QString& kind) {
         // Relay 4 brought into partitions 3 and 16 through its open check list.
         Work().SetReleType(4, 1);
         Work().SetReleParts(4, PartBit(1));
-        Form->Redraw_Rele();
+        Form->Tab_Rele->Redraw_Rele();
         expected = Work();
-        TStringGrid* grid = Form->SG_Reles;
+        TStringGrid* grid = Form->Tab_Rele->SG_Reles;
         Form->PagesParam->setCurrentWidget(Form->Tab_Rele);
         grid->setFocus(Qt::OtherFocusReason);
         grid->SetCurrentGridCell(3, 4);
@@ -284,7 +287,7 @@ void TestOpenEdit::commandsCommitTheOpenEditFirst() {
     QCOMPARE(Form->OpenGridEditor(), nullptr);
     const int typed = command == QLatin1String("checks") ? 500 : 55;
     QCOMPARE(Work().GetPartDelay(16), typed);
-    QCOMPARE(Form->SG_Parts->Cell(1, 16), QString::number(typed));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 16), QString::number(typed));
     if (sees)
         QCOMPARE(seenDelay, typed);
     if (command == QLatin1String("B_Save"))
@@ -294,7 +297,7 @@ void TestOpenEdit::commandsCommitTheOpenEditFirst() {
     if (command == QLatin1String("checks")) {
         // "Исправить" shows the cell typed into.
         QCOMPARE(Form->PagesParam->currentWidget(), Form->Tab_Parts);
-        QCOMPARE(Form->SG_Parts->Row(), 16);
+        QCOMPARE(Form->Tab_Parts->SG_Parts->Row(), 16);
         QCOMPARE(Dialogs->SaveRequests.size(), 0);
     }
     if (command == QLatin1String("list")) {

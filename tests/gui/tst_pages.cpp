@@ -3,6 +3,7 @@
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/KeysPage.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"

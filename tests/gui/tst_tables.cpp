@@ -4,6 +4,11 @@
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/GridEditing.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/Catalogues.h"
 #include "model/SharedState.h"
 #include "support/Widgets.h"
@@ -224,7 +229,7 @@ void TestTables::ChooseItem(TStringGrid* grid, int col, int row, int index) {
 
 void TestTables::redrawShowsTheConfigurationAndChangesNothing() {
     const std::string before = Text();
-    TStringGrid* loops = Form->SG_Shleifs;
+    TStringGrid* loops = Form->Tab_Shleifs->SG_Shleifs;
     QCOMPARE(loops->Cell(0, 0), QStringLiteral("№"));
     QCOMPARE(loops->Cell(1, 0), QStringLiteral("Тип шлейфа"));
     QCOMPARE(loops->Cell(0, 16), QStringLiteral("16"));
@@ -237,21 +242,21 @@ void TestTables::redrawShowsTheConfigurationAndChangesNothing() {
     QVERIFY(loops->CellObject(4, 7));
     QCOMPARE(loops->Cell(1, 8), QString()); // type 13: not in the catalogue
     QCOMPARE(loops->Cell(3, 10), QStringLiteral("Длинноеимя"));
-    QCOMPARE(Form->CB_Shleif_AlarmRepeat->currentText(), QStringLiteral("Все"));
+    QCOMPARE(Form->Tab_Shleifs->CB_Shleif_AlarmRepeat->currentText(), QStringLiteral("Все"));
 
-    QCOMPARE(Form->SG_Reles->Cell(3, 1), QStringLiteral("1-3,5"));
-    QCOMPARE(Form->SG_Reles->Cell(2, 2), QString()); // the lock has no time
-    QCOMPARE(Form->SG_Reles->Cell(3, 4), QString()); // mode 0: no partitions
-    QVERIFY(!Form->SG_Reles->CellObject(3, 4));
-    QCOMPARE(Form->SG_Reles->CellObject(3, 2), static_cast<QObject*>(Form->RELE_SG_CB_Part));
-    QCOMPARE(Form->SG_Reles->CellObject(3, 1), static_cast<QObject*>(Form->RELE_SG_CLB_Part));
-    QVERIFY(Form->CB_Rele_ActiveKTS->isChecked());
-    QCOMPARE(Form->CB_Rele_ActiveTamper->isChecked(), Cfg().GetReleTamper());
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 1), QStringLiteral("1-3,5"));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(2, 2), QString()); // the lock has no time
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 4), QString()); // mode 0: no partitions
+    QVERIFY(!Form->Tab_Rele->SG_Reles->CellObject(3, 4));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 2), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CB_Part));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 1), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CLB_Part));
+    QVERIFY(Form->Tab_Rele->CB_Rele_ActiveKTS->isChecked());
+    QCOMPARE(Form->Tab_Rele->CB_Rele_ActiveTamper->isChecked(), Cfg().GetReleTamper());
 
-    QCOMPARE(Form->SG_Keys->Cell(1, 1), QStringLiteral("Иванов"));
-    QCOMPARE(Form->SG_Keys->Cell(3, 1), QStringLiteral("12AB00000000"));
-    QCOMPARE(Form->SG_Keys->Cell(4, 7), QStringLiteral("1,5-7"));
-    QCOMPARE(Form->SG_Parts->Cell(1, 1), QStringLiteral("30"));
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(1, 1), QStringLiteral("Иванов"));
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(3, 1), QStringLiteral("12AB00000000"));
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(4, 7), QStringLiteral("1,5-7"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 1), QStringLiteral("30"));
 
     // Hovering over a column shows the hint of its editor; over the relay partitions, of the
     // first of the two.
@@ -262,13 +267,14 @@ void TestTables::redrawShowsTheConfigurationAndChangesNothing() {
         QRect area;
         return Form->My_onShowHint(grid->viewport(), cell.center(), hint, area) ? hint : QString();
     };
-    QCOMPARE(columnHint(loops, 2), Form->SHL_SG_ME_Delay->toolTip());
+    QCOMPARE(columnHint(loops, 2), Form->Tab_Shleifs->SHL_SG_ME_Delay->toolTip());
     QVERIFY(columnHint(loops, 2).startsWith(QStringLiteral("Задержка формирования")));
-    QCOMPARE(columnHint(Form->SG_Reles, 3), Form->RELE_SG_CLB_Part->toolTip());
-    QCOMPARE(columnHint(Form->SG_Keys, 3), Form->KEY_SG_ME_Code->toolTip());
+    QCOMPARE(columnHint(Form->Tab_Rele->SG_Reles, 3), Form->Tab_Rele->RELE_SG_CLB_Part->toolTip());
+    QCOMPARE(columnHint(Form->Tab_Keys->SG_Keys, 3), Form->Tab_Keys->KEY_SG_ME_Code->toolTip());
 
     // Showing and painting every table leaves the configuration as it was read.
-    for (QWidget* page : {Form->Tab_Parts, Form->Tab_Shleifs, Form->Tab_Rele, Form->Tab_Keys}) {
+    for (QWidget* page : std::initializer_list<QWidget*>{Form->Tab_Parts, Form->Tab_Shleifs,
+                                                         Form->Tab_Rele, Form->Tab_Keys}) {
         Form->PagesParam->setCurrentWidget(page);
         page->grab();
     }
@@ -300,43 +306,43 @@ void TestTables::loopTypeRules() {
         if (LoopTypeCodeAt(p) == newType)
             position = p;
     QVERIFY(position > 0);
-    ChooseItem(Form->SG_Shleifs, 1, loop, position - 1);
+    ChooseItem(Form->Tab_Shleifs->SG_Shleifs, 1, loop, position - 1);
     QCOMPARE(Cfg().GetShleifType(loop), newType);
-    QTEST(Form->SG_Shleifs->Cell(2, loop), "delayCell");
-    QTEST(Form->SG_Shleifs->Cell(4, loop), "partCell");
+    QTEST(Form->Tab_Shleifs->SG_Shleifs->Cell(2, loop), "delayCell");
+    QTEST(Form->Tab_Shleifs->SG_Shleifs->Cell(4, loop), "partCell");
     QTEST(static_cast<int>(Cfg().GetShleifDelay(loop)), "storedDelay");
     QTEST(Cfg().GetShleifPart(loop), "storedPart");
-    QCOMPARE(Form->SG_Shleifs->CellObject(2, loop) != nullptr, LoopTypeHasDelay(newType));
-    QCOMPARE(Form->SG_Shleifs->CellObject(4, loop) != nullptr, newType != kLoopTypePatrol);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->CellObject(2, loop) != nullptr, LoopTypeHasDelay(newType));
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->CellObject(4, loop) != nullptr, newType != kLoopTypePatrol);
     QCOMPARE(
-        TGridComboBox::ItemName(Form->SG_Shleifs->Cell(1, loop)),
+        TGridComboBox::ItemName(Form->Tab_Shleifs->SG_Shleifs->Cell(1, loop)),
         TGridComboBox::ItemName(QString::fromUtf8(std::string(LoopTypeCaption(newType)).c_str())));
 }
 
 void TestTables::loopTypeOutsideCatalogueCommitsZero() {
-    auto* combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Shleifs, 1, 8));
+    auto* combo = qobject_cast<TGridComboBox*>(Open(Form->Tab_Shleifs->SG_Shleifs, 1, 8));
     QVERIFY(combo);
     QCOMPARE(combo->currentIndex(), -1);
     QTRY_VERIFY(combo->PopupShown());
     QTest::keyClick(combo->view(), Qt::Key_Escape);
     QTRY_VERIFY(!combo->isVisible());
     QCOMPARE(Cfg().GetShleifType(8), 0);
-    QCOMPARE(Form->SG_Shleifs->Cell(1, 8), QString());
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(1, 8), QString());
 }
 
 void TestTables::loopPartitionOfUnusedLoop() {
     // An unused loop read in a partition can open its partition list; any choice takes it out.
-    ChooseItem(Form->SG_Shleifs, 4, 7, 8);
-    QCOMPARE(Form->SG_Shleifs->Cell(4, 7), QString());
+    ChooseItem(Form->Tab_Shleifs->SG_Shleifs, 4, 7, 8);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(4, 7), QString());
     QCOMPARE(Cfg().GetShleifPart(7), 0);
     // A guard loop moves into the chosen partition.
-    ChooseItem(Form->SG_Shleifs, 4, 2, 8);
-    QCOMPARE(Form->SG_Shleifs->Cell(4, 2), QStringLiteral("9"));
+    ChooseItem(Form->Tab_Shleifs->SG_Shleifs, 4, 2, 8);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(4, 2), QStringLiteral("9"));
     QCOMPARE(Cfg().GetShleifPart(2), 9);
     // Emptying a delay commits 0.
-    TypeAndEnter(Form->SG_Shleifs, 2, 1, QString());
+    TypeAndEnter(Form->Tab_Shleifs->SG_Shleifs, 2, 1, QString());
     QCOMPARE(Cfg().GetShleifDelay(1), 0);
-    QCOMPARE(Form->SG_Shleifs->Cell(2, 1), QStringLiteral("0"));
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(2, 1), QStringLiteral("0"));
 }
 
 void TestTables::unknownCodesKeptWhenListLeftUnchosen() {
@@ -348,12 +354,12 @@ void TestTables::unknownCodesKeptWhenListLeftUnchosen() {
     Cfg().SetReleParts(2, PartBit(3) | PartBit(7));
     Cfg().SetPartDelay(3, 500);
     Form->Redraw_All();
-    QCOMPARE(Form->SG_Reles->Cell(1, 4), QString());
-    QCOMPARE(Form->SG_Reles->Cell(2, 4), QStringLiteral("700"));
-    QCOMPARE(Form->SG_Parts->Cell(1, 3), QStringLiteral("500"));
-    QCOMPARE(Form->SG_Reles->Cell(3, 2), QStringLiteral("3,7"));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(1, 4), QString());
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(2, 4), QStringLiteral("700"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 3), QStringLiteral("500"));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 2), QStringLiteral("3,7"));
     for (const auto& [col, row] : {std::pair{1, 4}, std::pair{3, 2}}) {
-        auto* combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Reles, col, row));
+        auto* combo = qobject_cast<TGridComboBox*>(Open(Form->Tab_Rele->SG_Reles, col, row));
         QVERIFY(combo);
         QCOMPARE(combo->currentIndex(), -1);
         QTRY_VERIFY(combo->PopupShown());
@@ -387,19 +393,19 @@ void TestTables::relayModeRules() {
     // Partitions 2, 5 and 9 switched to the lock keep partition 2 alone.
     if (relay == 1 && mode == 10) {
         Cfg().SetReleParts(1, PartBit(2) | PartBit(5) | PartBit(9));
-        Form->Redraw_Rele();
+        Form->Tab_Rele->Redraw_Rele();
     }
-    ChooseItem(Form->SG_Reles, 1, relay, mode); // the catalogue lists the modes in code order
+    ChooseItem(Form->Tab_Rele->SG_Reles, 1, relay, mode); // the catalogue lists the modes in code order
     QCOMPARE(Cfg().GetReleType(relay), mode);
-    QTEST(Form->SG_Reles->Cell(2, relay), "timeCell");
+    QTEST(Form->Tab_Rele->SG_Reles->Cell(2, relay), "timeCell");
     const QString expectedParts = relay == 1 && mode == 10 ? QStringLiteral("2") : QString();
     if (expectedParts.isEmpty())
-        QTEST(Form->SG_Reles->Cell(3, relay), "partsCell");
+        QTEST(Form->Tab_Rele->SG_Reles->Cell(3, relay), "partsCell");
     else
-        QCOMPARE(Form->SG_Reles->Cell(3, relay), expectedParts);
+        QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, relay), expectedParts);
     QCOMPARE(QString::fromStdString(PartsToText(Cfg().GetReleParts(relay))),
-             Form->SG_Reles->Cell(3, relay));
-    QObject* editor = Form->SG_Reles->CellObject(3, relay);
+             Form->Tab_Rele->SG_Reles->Cell(3, relay));
+    QObject* editor = Form->Tab_Rele->SG_Reles->CellObject(3, relay);
     const int kind = !editor                                           ? ekNone
                      : qobject_cast<TGridComboBox*>(editor) != nullptr ? ekComboBox
                                                                        : ekCheckList;
@@ -408,7 +414,7 @@ void TestTables::relayModeRules() {
 
 void TestTables::relayPartitionEditors() {
     // The check list opens marked from the cell; a double click inverts a mark; Escape commits.
-    auto* list = qobject_cast<TGridCheckList*>(Open(Form->SG_Reles, 3, 1));
+    auto* list = qobject_cast<TGridCheckList*>(Open(Form->Tab_Rele->SG_Reles, 3, 1));
     QVERIFY(list);
     for (int i = 0; i < 16; ++i)
         QCOMPARE(list->Checked(i), i <= 2 || i == 4);
@@ -421,22 +427,22 @@ void TestTables::relayPartitionEditors() {
     QVERIFY(!list->Checked(0));
     QTest::keyClick(list, Qt::Key_Escape);
     QVERIFY(!list->isVisible());
-    QCOMPARE(Form->SG_Reles->Cell(3, 1), QStringLiteral("2-3,5,8"));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 1), QStringLiteral("2-3,5,8"));
     QCOMPARE(Cfg().GetReleParts(1), PartBit(2) | PartBit(3) | PartBit(5) | PartBit(8));
-    QVERIFY(Form->SG_Reles->hasFocus());
-    QCOMPARE(Form->SG_Reles->CellObject(3, 1), static_cast<QObject*>(Form->RELE_SG_CLB_Part));
+    QVERIFY(Form->Tab_Rele->SG_Reles->hasFocus());
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 1), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CLB_Part));
 
     // The lock's single partition comes from the drop-down list.
-    ChooseItem(Form->SG_Reles, 3, 2, 11);
+    ChooseItem(Form->Tab_Rele->SG_Reles, 3, 2, 11);
     QCOMPARE(Cfg().GetReleParts(2), PartBit(12));
-    QCOMPARE(Form->SG_Reles->Cell(3, 2), QStringLiteral("12"));
-    QCOMPARE(Form->SG_Reles->CellObject(3, 2), static_cast<QObject*>(Form->RELE_SG_CB_Part));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 2), QStringLiteral("12"));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 2), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CB_Part));
 }
 
 void TestTables::alarmRepeatAndRelayFlagsUnload() {
-    QCOMPARE(Form->CB_Shleif_AlarmRepeat->currentIndex(), 0);
+    QCOMPARE(Form->Tab_Shleifs->CB_Shleif_AlarmRepeat->currentIndex(), 0);
     const bool tamper = Cfg().GetReleTamper();
-    Form->CB_Rele_ActiveTamper->click();
+    Form->Tab_Rele->CB_Rele_ActiveTamper->click();
     Form->UnLoad_All();
     QCOMPARE(Cfg().GetAlarmRepeat(), 0);
     QCOMPARE(Cfg().GetReleTamper(), !tamper);
@@ -445,10 +451,10 @@ void TestTables::alarmRepeatAndRelayFlagsUnload() {
     Load(RichConfig());
     T_Command_DEVICE expected = *State.WorkConfig;
     ApplyTableUnloadRules(expected);
-    Form->UnLoad_Shleifs();
-    Form->UnLoad_Rele();
+    Form->Tab_Shleifs->UnLoad_Shleifs();
+    Form->Tab_Rele->UnLoad_Rele();
     QCOMPARE(Text(), ConfigTextBytes(expected));
-    QCOMPARE(Form->SG_Shleifs->Cell(4, 7), QString()); // the unused loop left its partition
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(4, 7), QString()); // the unused loop left its partition
 }
 
 void TestTables::keyCodeCommit_data() {
@@ -470,10 +476,10 @@ void TestTables::keyCodeCommit() {
     QFETCH(int, key);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    TypeAndEnter(Form->SG_Keys, 3, key, typed);
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 3, key, typed);
     QCOMPARE(QString::fromStdString(Cfg().GetKeyCode(key)), stored);
-    QCOMPARE(Form->SG_Keys->Cell(3, key), stored);
-    QVERIFY(!Form->ST_MessText->isVisible());
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(3, key), stored);
+    QVERIFY(!Form->Tab_Keys->ST_MessText->isVisible());
 }
 
 void TestTables::keyCodeEditorOpensWithoutTrailingZeros_data() {
@@ -486,7 +492,7 @@ void TestTables::keyCodeEditorOpensWithoutTrailingZeros_data() {
 
 void TestTables::keyCodeEditorOpensWithoutTrailingZeros() {
     QFETCH(int, key);
-    auto* edit = qobject_cast<TGridMaskEdit*>(Open(Form->SG_Keys, 3, key));
+    auto* edit = qobject_cast<TGridMaskEdit*>(Open(Form->Tab_Keys->SG_Keys, 3, key));
     QVERIFY(edit);
     QTEST(edit->text(), "initial");
     QCOMPARE(edit->selectedText(), edit->text()); // typing replaces it
@@ -508,10 +514,10 @@ int RedPixels(const QImage& image, const QRect& rect) {
 } // namespace
 
 void TestTables::keyCodesPaintedShownAndHidden() {
-    TStringGrid* grid = Form->SG_Keys;
+    TStringGrid* grid = Form->Tab_Keys->SG_Keys;
     Form->PagesParam->setCurrentWidget(Form->Tab_Keys);
-    QVERIFY(!Form->ShowKeyCodes);
-    QVERIFY(!Form->CB_HideKeyCodes->isChecked());
+    QVERIFY(!Form->Tab_Keys->ShowKeyCodes);
+    QVERIFY(!Form->Tab_Keys->CB_HideKeyCodes->isChecked());
     Select(grid, 1, 2); // another row is current: row 1's code is not the focused cell
     auto cellImage = [&](int row) {
         const QImage image = grid->viewport()->grab().toImage();
@@ -526,9 +532,9 @@ void TestTables::keyCodesPaintedShownAndHidden() {
     const QImage zeros = hidden3.copy(cell3);
     QCOMPARE(zeros.pixelColor(0, 0), zeros.pixelColor(zeros.width() / 2, zeros.height() / 2));
 
-    QTest::mouseClick(Form->CB_HideKeyCodes, Qt::LeftButton, {},
-                      QPoint(8, Form->CB_HideKeyCodes->height() / 2));
-    QVERIFY(Form->ShowKeyCodes);
+    QTest::mouseClick(Form->Tab_Keys->CB_HideKeyCodes, Qt::LeftButton, {},
+                      QPoint(8, Form->Tab_Keys->CB_HideKeyCodes->height() / 2));
+    QVERIFY(Form->Tab_Keys->ShowKeyCodes);
     auto [shown, cell] = cellImage(1);
     QVERIFY(RedPixels(shown, cell) > 0);                 // eight red zeros after 12AB
     QVERIFY(RedPixels(shown, cellImage(2).second) == 0); // A1B2C3D4E5F6 has none
@@ -536,9 +542,9 @@ void TestTables::keyCodesPaintedShownAndHidden() {
     QVERIFY(shown.copy(cell) != blank);
 
     // Hidden again, the focused cell still shows its code in full.
-    QTest::mouseClick(Form->CB_HideKeyCodes, Qt::LeftButton, {},
-                      QPoint(8, Form->CB_HideKeyCodes->height() / 2));
-    QVERIFY(!Form->ShowKeyCodes);
+    QTest::mouseClick(Form->Tab_Keys->CB_HideKeyCodes, Qt::LeftButton, {},
+                      QPoint(8, Form->Tab_Keys->CB_HideKeyCodes->height() / 2));
+    QVERIFY(!Form->Tab_Keys->ShowKeyCodes);
     Select(grid, 3, 1);
     auto [focused, cellF] = cellImage(1);
     QVERIFY(RedPixels(focused, cellF) > 0);
@@ -546,19 +552,19 @@ void TestTables::keyCodesPaintedShownAndHidden() {
 }
 
 void TestTables::duplicateCodeRefusedWithNotice() {
-    TypeAndEnter(Form->SG_Keys, 3, 3, QStringLiteral("7777"));
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 3, 3, QStringLiteral("7777"));
     QCOMPARE(Cfg().GetKeyCode(3), std::string("000000000000"));
-    QCOMPARE(Form->SG_Keys->Cell(3, 3), QStringLiteral("000000000000"));
-    QLabel* notice = Form->ST_MessText;
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(3, 3), QStringLiteral("000000000000"));
+    QLabel* notice = Form->Tab_Keys->ST_MessText;
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(), QStringLiteral("Повтор (ключ №7)"));
-    const QRect cell = Form->SG_Keys->GridCellRect(3, 3).translated(Form->SG_Keys->pos());
+    const QRect cell = Form->Tab_Keys->SG_Keys->GridCellRect(3, 3).translated(Form->Tab_Keys->SG_Keys->pos());
     QVERIFY(notice->geometry().intersects(cell));
     QCOMPARE(notice->size(), cell.size());
     QCOMPARE(Form->T_HideToolTip->interval(), 2000);
     QVERIFY(Form->T_HideToolTip->isActive());
     // Opening any editor hides it at once.
-    auto* edit = Open(Form->SG_Keys, 1, 3);
+    auto* edit = Open(Form->Tab_Keys->SG_Keys, 1, 3);
     QVERIFY(!notice->isVisible());
     QTest::keyClick(edit, Qt::Key_Return);
 }
@@ -575,10 +581,10 @@ void TestTables::nameLimitFollowsUserMode() {
     QFETCH(int, key);
     QFETCH(int, limit);
     // Opening another user's name first leaves a different limit behind.
-    QTest::keyClick(Open(Form->SG_Keys, 1, key == 1 ? 2 : 1), Qt::Key_Escape);
-    TypeAndEnter(Form->SG_Keys, 1, key, QStringLiteral("АбвгдежзийКЛМ"));
+    QTest::keyClick(Open(Form->Tab_Keys->SG_Keys, 1, key == 1 ? 2 : 1), Qt::Key_Escape);
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 1, key, QStringLiteral("АбвгдежзийКЛМ"));
     const QString expected = QStringLiteral("АбвгдежзийКЛМ").left(limit);
-    QCOMPARE(Form->SG_Keys->Cell(1, key), expected);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(1, key), expected);
     QCOMPARE(Cfg().GetKeyName(key), W(expected.toUtf8().constData()));
 }
 
@@ -586,8 +592,8 @@ void TestTables::programTextStaysWhole() {
     // A loop name longer than the editor's eight characters, read from a file, passes through
     // an edit that does not touch it; so does a name with a blank, outside the typing set.
     Cfg().SetShleifName(10, W("Длинное имя из файла"));
-    Form->Redraw_Shleifs();
-    auto* edit = qobject_cast<TGridMaskEdit*>(Open(Form->SG_Shleifs, 3, 10));
+    Form->Tab_Shleifs->Redraw_Shleifs();
+    auto* edit = qobject_cast<TGridMaskEdit*>(Open(Form->Tab_Shleifs->SG_Shleifs, 3, 10));
     QVERIFY(edit);
     QCOMPARE(edit->text(), QStringLiteral("Длинное имя из файла"));
     QTest::keyClick(edit, Qt::Key_End);
@@ -617,9 +623,9 @@ void TestTables::pasteAndDropAreFiltered() {
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
     auto* edit = testsupport::FindWidget<TGridMaskEdit>(Form.get(), editor);
-    const int col = Form->SG_Shleifs->ColumnEditors(2).contains(edit)   ? 2
-                    : Form->SG_Shleifs->ColumnEditors(3).contains(edit) ? 3
-                    : Form->SG_Keys->ColumnEditors(1).contains(edit)    ? 1
+    const int col = Form->Tab_Shleifs->SG_Shleifs->ColumnEditors(2).contains(edit)   ? 2
+                    : Form->Tab_Shleifs->SG_Shleifs->ColumnEditors(3).contains(edit) ? 3
+                    : Form->Tab_Keys->SG_Keys->ColumnEditors(1).contains(edit)    ? 1
                                                                         : 3;
     TStringGrid* grid = edit->Grid();
     QCOMPARE(Open(grid, col, row), edit);
@@ -644,7 +650,7 @@ void TestTables::everyWayOfClosingCommits_data() {
 
 void TestTables::everyWayOfClosingCommits() {
     QFETCH(QString, how);
-    TStringGrid* grid = Form->SG_Parts;
+    TStringGrid* grid = Form->Tab_Parts->SG_Parts;
     auto* edit = qobject_cast<TGridMaskEdit*>(Open(grid, 1, 3));
     QVERIFY(edit);
     QTest::keyClick(edit, Qt::Key_Delete);
@@ -672,20 +678,20 @@ void TestTables::everyWayOfClosingCommits() {
 void TestTables::clickOutsideIsNotPassedOn() {
     // The press goes through the window as the platform delivers it; the button under the
     // pointer must not see it.
-    QSignalSpy clicks(Form->CB_Rele_ActiveTamper, &QCheckBox::clicked);
-    const bool tamper = Form->CB_Rele_ActiveTamper->isChecked();
-    auto* edit = qobject_cast<TGridMaskEdit*>(Open(Form->SG_Reles, 2, 1));
+    QSignalSpy clicks(Form->Tab_Rele->CB_Rele_ActiveTamper, &QCheckBox::clicked);
+    const bool tamper = Form->Tab_Rele->CB_Rele_ActiveTamper->isChecked();
+    auto* edit = qobject_cast<TGridMaskEdit*>(Open(Form->Tab_Rele->SG_Reles, 2, 1));
     QVERIFY(edit);
     QTest::keyClick(edit, Qt::Key_Delete);
     testsupport::TypeText(edit, QStringLiteral("15"));
-    const QPoint target = Form->CB_Rele_ActiveTamper->mapTo(
-        Form.get(), QPoint(8, Form->CB_Rele_ActiveTamper->height() / 2));
+    const QPoint target = Form->Tab_Rele->CB_Rele_ActiveTamper->mapTo(
+        Form.get(), QPoint(8, Form->Tab_Rele->CB_Rele_ActiveTamper->height() / 2));
     QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, target);
     QVERIFY(!edit->isVisible());
     QCOMPARE(clicks.count(), 0);
-    QCOMPARE(Form->CB_Rele_ActiveTamper->isChecked(), tamper);
+    QCOMPARE(Form->Tab_Rele->CB_Rele_ActiveTamper->isChecked(), tamper);
     QCOMPARE(Cfg().GetReleDelay(1), 15);
-    QVERIFY(Form->SG_Reles->hasFocus());
+    QVERIFY(Form->Tab_Rele->SG_Reles->hasFocus());
     // The next click reaches it.
     QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, target);
     QCOMPARE(clicks.count(), 1);
@@ -790,10 +796,10 @@ void TestTables::doubleClickedListStaysOpen() {
 void TestTables::checkListLayoutAndMarks() {
     // Sixteen items do not fit into half the page above or below the cell: half the page and
     // two columns, moved up when the list would leave the page.
-    auto* list = qobject_cast<TGridCheckList*>(Open(Form->SG_Keys, 4, 7));
+    auto* list = qobject_cast<TGridCheckList*>(Open(Form->Tab_Keys->SG_Keys, 4, 7));
     QVERIFY(list);
     const QWidget* page = Form->Tab_Keys;
-    const int cellHeight = Form->SG_Keys->GridCellRect(4, 7).height() + 1;
+    const int cellHeight = Form->Tab_Keys->SG_Keys->GridCellRect(4, 7).height() + 1;
     QCOMPARE(list->height(), (page->height() - cellHeight) / 2);
     QVERIFY(list->TwoColumns());
     QVERIFY(list->geometry().bottom() <= page->height());
@@ -805,7 +811,7 @@ void TestTables::checkListLayoutAndMarks() {
     QCOMPARE(Cfg().GetKeyParts(7), PartBit(1) | PartBit(5) | PartBit(6) | PartBit(7));
 
     // The marks follow the text: ranges, single numbers, numbers beyond the list ignored.
-    TGridCheckList probe(Form->SG_Keys, nullptr);
+    TGridCheckList probe(Form->Tab_Keys->SG_Keys, nullptr);
     probe.SetItems({"1", "2", "3", "4", "5"});
     TForm2::Set_CheckListBox(QStringLiteral("1-2,4,7,3-9"), QStringLiteral(","), &probe,
                              QStringLiteral("-"));
@@ -817,11 +823,11 @@ void TestTables::checkListLayoutAndMarks() {
 }
 
 void TestTables::explanationHintBesideOpenList() {
-    auto* combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Shleifs, 4, 2));
+    auto* combo = qobject_cast<TGridComboBox*>(Open(Form->Tab_Shleifs->SG_Shleifs, 4, 2));
     QVERIFY(combo);
     QTRY_VERIFY(combo->PopupShown());
     QCOMPARE(combo->currentText(), QStringLiteral("2"));
-    QLabel* hint = Form->ExplanationHint;
+    QLabel* hint = Form->GridEditing->ExplanationHint;
     QVERIFY(hint && hint->isVisible());
     QCOMPARE(hint->text(), QStringLiteral("2")); // a partition is its own explanation
     QAbstractItemView* view = combo->view();
@@ -861,7 +867,7 @@ void TestTables::explanationHintStaysOnTheScreen() {
     const QPoint home = Form->pos();
     const auto back = qScopeGuard([&] { Form->move(home); });
     const QRect screen = Form->screen()->availableGeometry();
-    TStringGrid* grid = Form->SG_Shleifs;
+    TStringGrid* grid = Form->Tab_Shleifs->SG_Shleifs;
     Form->PagesParam->setCurrentWidget(Form->Tab_Shleifs);
     const QRect cell = grid->GridCellRect(col, row).translated(grid->pos());
     const QRect onScreen(grid->parentWidget()->mapToGlobal(cell.topLeft()), cell.size());
@@ -875,7 +881,7 @@ void TestTables::explanationHintStaysOnTheScreen() {
     QAbstractItemView* view = combo->view();
     view->setCurrentIndex(view->model()->index(item - 1, 0));
     QTest::keyClick(view, Qt::Key_Down);
-    QLabel* hint = Form->ExplanationHint;
+    QLabel* hint = Form->GridEditing->ExplanationHint;
     QVERIFY(hint && hint->isVisible());
     const QRect list = view->window()->geometry();
     const QRect placed = hint->geometry();
@@ -904,29 +910,29 @@ void TestTables::editedThenWrittenAgreesWithTheCoreWriter() {
     // The same changes made through the editors and through the core operations give the
     // same configuration text.
     T_Command_DEVICE expected = *State.WorkConfig;
-    TypeAndEnter(Form->SG_Parts, 1, 5, QStringLiteral("45"));
+    TypeAndEnter(Form->Tab_Parts->SG_Parts, 1, 5, QStringLiteral("45"));
     expected.SetPartDelay(5, 45);
-    ChooseItem(Form->SG_Shleifs, 1, 2, 1); // position 2: "охранный с задержкой"
+    ChooseItem(Form->Tab_Shleifs->SG_Shleifs, 1, 2, 1); // position 2: "охранный с задержкой"
     CommitLoopType(expected, 2, LoopTypeCodeAt(2));
-    TypeAndEnter(Form->SG_Shleifs, 2, 2, QStringLiteral("15"));
+    TypeAndEnter(Form->Tab_Shleifs->SG_Shleifs, 2, 2, QStringLiteral("15"));
     CommitLoopDelay(expected, 2, 15);
-    TypeAndEnter(Form->SG_Shleifs, 3, 2, QStringLiteral("Ворота"));
+    TypeAndEnter(Form->Tab_Shleifs->SG_Shleifs, 3, 2, QStringLiteral("Ворота"));
     expected.SetShleifName(2, W("Ворота"));
-    ChooseItem(Form->SG_Reles, 1, 3, 10);
+    ChooseItem(Form->Tab_Rele->SG_Reles, 1, 3, 10);
     CommitRelayMode(expected, 3, 10);
-    TypeAndEnter(Form->SG_Keys, 1, 9, QStringLiteral("Новый"));
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 1, 9, QStringLiteral("Новый"));
     expected.SetKeyName(9, W("Новый"));
-    ChooseItem(Form->SG_Keys, 2, 9, 1);
+    ChooseItem(Form->Tab_Keys->SG_Keys, 2, 9, 1);
     expected.SetKeyType(9, 1);
-    TypeAndEnter(Form->SG_Keys, 3, 9, QStringLiteral("beef"));
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 3, 9, QStringLiteral("beef"));
     (void)CommitKeyCode(expected, 9, "BEEF");
-    auto* list = qobject_cast<TGridCheckList*>(Open(Form->SG_Keys, 4, 9));
+    auto* list = qobject_cast<TGridCheckList*>(Open(Form->Tab_Keys->SG_Keys, 4, 9));
     QVERIFY(list);
     list->SetChecked(2, true);
     list->SetChecked(3, true);
     QTest::keyClick(list, Qt::Key_Escape);
     expected.SetKeyParts(9, expected.GetKeyParts(9) | PartBit(3) | PartBit(4));
-    Form->CB_Shleif_AlarmRepeat->setCurrentIndex(4);
+    Form->Tab_Shleifs->CB_Shleif_AlarmRepeat->setCurrentIndex(4);
     expected.SetAlarmRepeat(4);
 
     Form->UnLoad_All();
@@ -951,13 +957,13 @@ void TestTables::lastItemOfEachRange() {
     };
     // clang-format off
     const Case cases[] = {
-        {"partition 16 exit delay", Form->SG_Parts, 1, 16, QStringLiteral("55"), 0,
+        {"partition 16 exit delay", Form->Tab_Parts->SG_Parts, 1, 16, QStringLiteral("55"), 0,
          [](T_Command_DEVICE& c) { c.SetPartDelay(16, 55); }},
-        {"loop 16 name", Form->SG_Shleifs, 3, 16, QStringLiteral("Ворота"), 0,
+        {"loop 16 name", Form->Tab_Shleifs->SG_Shleifs, 3, 16, QStringLiteral("Ворота"), 0,
          [](T_Command_DEVICE& c) { c.SetShleifName(16, W("Ворота")); }},
-        {"relay 4 mode", Form->SG_Reles, 1, 4, QString(), 1,
+        {"relay 4 mode", Form->Tab_Rele->SG_Reles, 1, 4, QString(), 1,
          [](T_Command_DEVICE& c) { CommitRelayMode(c, 4, 1); }},
-        {"user 250 code", Form->SG_Keys, 3, 250, QStringLiteral("beef"), 0,
+        {"user 250 code", Form->Tab_Keys->SG_Keys, 3, 250, QStringLiteral("beef"), 0,
          [](T_Command_DEVICE& c) { (void)CommitKeyCode(c, 250, "BEEF"); }},
     };
     // clang-format on
@@ -984,10 +990,10 @@ void TestTables::lastItemOfEachRange() {
         QVERIFY2(!Form->OpenGridEditor(), c.name);
         QVERIFY2(Text() == ConfigTextBytes(expected), c.name);
     }
-    QCOMPARE(Form->SG_Parts->Cell(1, 16), QStringLiteral("55"));
-    QCOMPARE(Form->SG_Shleifs->Cell(3, 16), QStringLiteral("Ворота"));
-    QCOMPARE(Form->SG_Reles->Cell(2, 4), QStringLiteral("90")); // the mode brought a time
-    QCOMPARE(Form->SG_Keys->Cell(3, 250), QStringLiteral("BEEF00000000"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 16), QStringLiteral("55"));
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(3, 16), QStringLiteral("Ворота"));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(2, 4), QStringLiteral("90")); // the mode brought a time
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(3, 250), QStringLiteral("BEEF00000000"));
 }
 
 void TestTables::focusAfterLeavingAnOpenEditor_data() {
@@ -1018,8 +1024,8 @@ void TestTables::focusAfterLeavingAnOpenEditor() {
     QFETCH(QString, page);
     auto* table = testsupport::FindWidget<TStringGrid>(Form.get(), grid);
     // The pages reached by Ctrl+Tab remember a field other than their first.
-    Form->GotoItem(Form->Tab_Rele, Form->CB_Rele_ActiveTamper);
-    QTRY_VERIFY(Form->CB_Rele_ActiveTamper->hasFocus());
+    Form->GotoItem(Form->Tab_Rele, Form->Tab_Rele->CB_Rele_ActiveTamper);
+    QTRY_VERIFY(Form->Tab_Rele->CB_Rele_ActiveTamper->hasFocus());
     Form->GotoItem(Form->Tab_Common, Form->Tab_Common->E_Common_Password);
     QTRY_VERIFY(Form->Tab_Common->E_Common_Password->hasFocus());
     const int row = 3;
@@ -1082,20 +1088,20 @@ void TestTables::keypadEnterEndsAnEditAsReturnDoes() {
         return Form->OpenGridEditor();
     };
     if (editor == QLatin1String("digits")) {
-        QWidget* edit = open(Form->SG_Parts, 1, 4);
+        QWidget* edit = open(Form->Tab_Parts->SG_Parts, 1, 4);
         QVERIFY(qobject_cast<TGridMaskEdit*>(edit));
         testsupport::TypeText(edit, QStringLiteral("42"));
         QTest::keyClick(edit, Qt::Key(key), modifiers);
         expected.SetPartDelay(4, 42);
     } else if (editor == QLatin1String("check list")) {
-        auto* list = qobject_cast<TGridCheckList*>(open(Form->SG_Keys, 4, 3));
+        auto* list = qobject_cast<TGridCheckList*>(open(Form->Tab_Keys->SG_Keys, 4, 3));
         QVERIFY(list);
         list->setCurrentRow(8);
         QTest::keyClick(list, Qt::Key_Space);
         QTest::keyClick(list, Qt::Key(key), modifiers);
         expected.SetKeyParts(3, expected.GetKeyParts(3) | PartBit(9));
     } else if (editor == QLatin1String("drop-down list")) {
-        auto* combo = qobject_cast<TGridComboBox*>(open(Form->SG_Keys, 2, 4));
+        auto* combo = qobject_cast<TGridComboBox*>(open(Form->Tab_Keys->SG_Keys, 2, 4));
         QVERIFY(combo);
         QTRY_VERIFY(combo->PopupShown());
         QTest::keyClick(combo->view(), Qt::Key_Down);
@@ -1129,32 +1135,32 @@ void TestTables::screenshots() {
     auto shot = [&](const QString& name) {
         testsupport::SaveScreenshot(Form.get(), name);
     };
-    for (auto [page, name] : {std::pair{Form->Tab_Parts, "tables-parts"},
+    for (auto [page, name] : {std::pair<QWidget*, const char*>{Form->Tab_Parts, "tables-parts"},
                               {Form->Tab_Shleifs, "tables-loops"},
                               {Form->Tab_Rele, "tables-relays"},
                               {Form->Tab_Keys, "tables-keys-hidden"}}) {
         Form->PagesParam->setCurrentWidget(page);
         shot(QString::fromLatin1(name));
     }
-    Form->CB_HideKeyCodes->click();
+    Form->Tab_Keys->CB_HideKeyCodes->click();
     shot(QStringLiteral("tables-keys-shown"));
-    Form->CB_HideKeyCodes->click();
-    TypeAndEnter(Form->SG_Keys, 3, 3, QStringLiteral("7777"));
+    Form->Tab_Keys->CB_HideKeyCodes->click();
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 3, 3, QStringLiteral("7777"));
     shot(QStringLiteral("tables-duplicate-notice"));
 
-    QWidget* edit = Open(Form->SG_Parts, 1, 2);
+    QWidget* edit = Open(Form->Tab_Parts->SG_Parts, 1, 2);
     shot(QStringLiteral("editor-digits"));
     QTest::keyClick(edit, Qt::Key_Escape);
-    edit = Open(Form->SG_Shleifs, 3, 2);
+    edit = Open(Form->Tab_Shleifs->SG_Shleifs, 3, 2);
     shot(QStringLiteral("editor-text"));
     QTest::keyClick(edit, Qt::Key_Escape);
-    edit = Open(Form->SG_Keys, 3, 1);
+    edit = Open(Form->Tab_Keys->SG_Keys, 3, 1);
     shot(QStringLiteral("editor-hex"));
     QTest::keyClick(edit, Qt::Key_Escape);
-    edit = Open(Form->SG_Reles, 3, 1);
+    edit = Open(Form->Tab_Rele->SG_Reles, 3, 1);
     shot(QStringLiteral("editor-checklist"));
     QTest::keyClick(edit, Qt::Key_Escape);
-    auto* combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Shleifs, 1, 3));
+    auto* combo = qobject_cast<TGridComboBox*>(Open(Form->Tab_Shleifs->SG_Shleifs, 1, 3));
     QTRY_VERIFY(combo->PopupShown());
     QTest::keyClick(combo->view(), Qt::Key_Down);
     // The list and its hint are windows of their own: take the whole screen once drawn.
@@ -1169,7 +1175,7 @@ void TestTables::screenshots() {
     const QPoint home = Form->pos();
     Form->move(screen->availableGeometry().right() - Form->frameGeometry().width(), home.y());
     QTest::qWait(200);
-    combo = qobject_cast<TGridComboBox*>(Open(Form->SG_Shleifs, 1, 16));
+    combo = qobject_cast<TGridComboBox*>(Open(Form->Tab_Shleifs->SG_Shleifs, 1, 16));
     QTRY_VERIFY(combo->PopupShown());
     combo->view()->setCurrentIndex(combo->view()->model()->index(5, 0));
     QTest::keyClick(combo->view(), Qt::Key_Down); // the longest explanation
@@ -1181,10 +1187,10 @@ void TestTables::screenshots() {
     Form->move(home);
 
     // A double click on a user's mode: the list stays open after the button is released.
-    Select(Form->SG_Keys, 2, 4);
-    const QRect cell = Form->SG_Keys->visualRect(Form->SG_Keys->model()->index(3, 1));
+    Select(Form->Tab_Keys->SG_Keys, 2, 4);
+    const QRect cell = Form->Tab_Keys->SG_Keys->visualRect(Form->Tab_Keys->SG_Keys->model()->index(3, 1));
     QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {},
-                       Form->SG_Keys->viewport()->mapTo(Form.get(), cell.center()));
+                       Form->Tab_Keys->SG_Keys->viewport()->mapTo(Form.get(), cell.center()));
     combo = qobject_cast<TGridComboBox*>(Form->OpenGridEditor());
     QVERIFY(combo);
     QTest::qWait(800);

@@ -2,6 +2,9 @@
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
@@ -140,7 +143,7 @@ void TestUndoFind::Keys(int key, Qt::KeyboardModifiers modifiers) {
 
 TFindBar* TestUndoFind::OpenFind(QWidget* page) {
     Form->PagesParam->setCurrentWidget(page);
-    TStringGrid* grid = page == Form->Tab_Keys ? Form->SG_Keys : Form->SG_Shleifs;
+    TStringGrid* grid = page == Form->Tab_Keys ? Form->Tab_Keys->SG_Keys : Form->Tab_Shleifs->SG_Shleifs;
     grid->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_F);
     return Form->FindBar(page);
@@ -150,31 +153,31 @@ TFindBar* TestUndoFind::OpenFind(QWidget* page) {
 
 void TestUndoFind::undoRedoCellEditsOnThreePages() {
     const std::string original = Written();
-    TypeAndEnter(Form->SG_Parts, 1, 1, QStringLiteral("45"));
-    TypeAndEnter(Form->SG_Shleifs, 3, 2, QStringLiteral("Дверь"));
-    TypeAndEnter(Form->SG_Keys, 1, 3, QStringLiteral("Петров"));
+    TypeAndEnter(Form->Tab_Parts->SG_Parts, 1, 1, QStringLiteral("45"));
+    TypeAndEnter(Form->Tab_Shleifs->SG_Shleifs, 3, 2, QStringLiteral("Дверь"));
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 1, 3, QStringLiteral("Петров"));
     const std::string edited = Text();
 
     // The focus is on the key grid: three steps back, whatever page each edit was on.
     for (int i = 0; i < 3; ++i)
         Keys(Qt::Key_Z);
     QCOMPARE(Text(), original);
-    QCOMPARE(Form->SG_Parts->Cell(1, 1), QStringLiteral("30"));
-    QCOMPARE(Form->SG_Shleifs->Cell(3, 2), QStringLiteral("Окно"));
-    QCOMPARE(Form->SG_Keys->Cell(1, 3), QStringLiteral("Иванов"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 1), QStringLiteral("30"));
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(3, 2), QStringLiteral("Окно"));
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(1, 3), QStringLiteral("Иванов"));
     Keys(Qt::Key_Z); // nothing older: nothing changes
     QCOMPARE(Written(), original);
 
     // Redo by both keys.
     Keys(Qt::Key_Y);
     Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(Form->SG_Parts->Cell(1, 1), QStringLiteral("45"));
-    QCOMPARE(Form->SG_Shleifs->Cell(3, 2), QStringLiteral("Дверь"));
-    QCOMPARE(Form->SG_Keys->Cell(1, 3), QStringLiteral("Иванов"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 1), QStringLiteral("45"));
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(3, 2), QStringLiteral("Дверь"));
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(1, 3), QStringLiteral("Иванов"));
     QCOMPARE(State.WorkConfig->GetShleifName(2), W("Дверь"));
 
     // A new edit forgets what could still be redone.
-    TypeAndEnter(Form->SG_Keys, 1, 4, QStringLiteral("Новый"));
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 1, 4, QStringLiteral("Новый"));
     const std::string afterNewEdit = Text();
     Keys(Qt::Key_Y);
     QCOMPARE(Text(), afterNewEdit);
@@ -186,7 +189,7 @@ void TestUndoFind::undoRedoCellEditsOnThreePages() {
 }
 
 void TestUndoFind::undoBackToTheOpenedTextSatisfiesTheCloseGuard() {
-    TypeAndEnter(Form->SG_Keys, 1, 5, QStringLiteral("Гость"));
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 1, 5, QStringLiteral("Гость"));
     Keys(Qt::Key_Z);
     ModalAnswerer answers(500);
     QCloseEvent close;
@@ -233,10 +236,10 @@ void TestUndoFind::pageFieldsAndTheirOwnTextUndo() {
 }
 
 void TestUndoFind::openEditorsKeepTheKeys() {
-    TypeAndEnter(Form->SG_Keys, 1, 2, QStringLiteral("Первый"));
+    TypeAndEnter(Form->Tab_Keys->SG_Keys, 1, 2, QStringLiteral("Первый"));
     // The name editor undoes its own typing and stays open; the committed name stays.
-    Select(Form->SG_Keys, 1, 3);
-    QTest::keyClick(Form->SG_Keys, Qt::Key_Return);
+    Select(Form->Tab_Keys->SG_Keys, 1, 3);
+    QTest::keyClick(Form->Tab_Keys->SG_Keys, Qt::Key_Return);
     auto* edit = qobject_cast<TGridMaskEdit*>(Form->OpenGridEditor());
     QVERIFY(edit);
     testsupport::TypeText(edit, QStringLiteral("Ю"));
@@ -263,7 +266,7 @@ void TestUndoFind::resetIsOneStepWithItsStatusLine() {
     Form->FormatStaticTextStatus(Dir.filePath(QStringLiteral("site.ini")), TForm2::skSavedFile,
                                  QStringLiteral("01.02.2026"), QStringLiteral("4.0"));
     const QString status = Form->StaticTextStatus->text();
-    Form->SG_Keys->setFocus(Qt::OtherFocusReason);
+    Form->Tab_Keys->SG_Keys->setFocus(Qt::OtherFocusReason);
     ModalAnswerer answers;
     answers.Press(QStringLiteral("BitBtnContinue"));
     QTest::mouseClick(Form->B_Default, Qt::LeftButton);
@@ -273,10 +276,10 @@ void TestUndoFind::resetIsOneStepWithItsStatusLine() {
     QCOMPARE(State.WorkConfig->GetKeyName(3), std::string());
     QVERIFY(Form->StaticTextStatus->text() != status);
 
-    Form->SG_Keys->setFocus(Qt::OtherFocusReason);
+    Form->Tab_Keys->SG_Keys->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_Z);
     QCOMPARE(State.WorkConfig->GetKeyName(3), W("Иванов"));
-    QCOMPARE(Form->SG_Keys->Cell(1, 3), QStringLiteral("Иванов"));
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Cell(1, 3), QStringLiteral("Иванов"));
     QCOMPARE(Form->Tab_Common->E_Common_KEY->text(), QStringLiteral("k"));
     QCOMPARE(Form->StaticTextStatus->text(), status);
     Keys(Qt::Key_Y);
@@ -285,26 +288,26 @@ void TestUndoFind::resetIsOneStepWithItsStatusLine() {
 
 void TestUndoFind::eachDefaultAnswerOfTheChecksIsAStep() {
     // Exit delays beyond 180 typed into the table, then put back to 90 by the checks' answers.
-    TypeAndEnter(Form->SG_Parts, 1, 4, QStringLiteral("500"));
-    TypeAndEnter(Form->SG_Parts, 1, 5, QStringLiteral("600"));
+    TypeAndEnter(Form->Tab_Parts->SG_Parts, 1, 4, QStringLiteral("500"));
+    TypeAndEnter(Form->Tab_Parts->SG_Parts, 1, 5, QStringLiteral("600"));
     ModalAnswerer answers;
     for (int i = 0; i < 2; ++i)
         answers.Press(QStringLiteral("B_Default"));
     QVERIFY(Form->Check_All());
     QCOMPARE(answers.Answered(), 2);
     QVERIFY(testsupport::ShowActive(Form.get()));
-    QCOMPARE(Form->SG_Parts->Cell(1, 5), QStringLiteral("90"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 5), QStringLiteral("90"));
 
-    Form->SG_Parts->setFocus(Qt::OtherFocusReason);
+    Form->Tab_Parts->SG_Parts->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_Z); // the second answer
-    QCOMPARE(Form->SG_Parts->Cell(1, 5), QStringLiteral("600"));
-    QCOMPARE(Form->SG_Parts->Cell(1, 4), QStringLiteral("90"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 5), QStringLiteral("600"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 4), QStringLiteral("90"));
     Keys(Qt::Key_Z); // the first
-    QCOMPARE(Form->SG_Parts->Cell(1, 4), QStringLiteral("500"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 4), QStringLiteral("500"));
     Keys(Qt::Key_Z); // the typed 600
     QCOMPARE(State.WorkConfig->GetPartDelay(5), Fixture().GetPartDelay(5));
     Keys(Qt::Key_Y);
-    QCOMPARE(Form->SG_Parts->Cell(1, 5), QStringLiteral("600"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 5), QStringLiteral("600"));
     Keys(Qt::Key_Y);
     Keys(Qt::Key_Y);
     QCOMPARE(State.WorkConfig->GetPartDelay(4), 90);
@@ -312,104 +315,104 @@ void TestUndoFind::eachDefaultAnswerOfTheChecksIsAStep() {
 }
 
 void TestUndoFind::openingStartsANewHistory() {
-    TypeAndEnter(Form->SG_Parts, 1, 2, QStringLiteral("77"));
+    TypeAndEnter(Form->Tab_Parts->SG_Parts, 1, 2, QStringLiteral("77"));
     Keys(Qt::Key_Down);
     QCOMPARE(Form->History().UndoCount(), std::size_t(1));
     T_Command_DEVICE other = Fixture();
     other.SetPartDelay(2, 11);
     Load(other);
     QCOMPARE(Form->History().UndoCount(), std::size_t(0));
-    Form->SG_Parts->setFocus(Qt::OtherFocusReason);
+    Form->Tab_Parts->SG_Parts->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_Z);
-    QCOMPARE(Form->SG_Parts->Cell(1, 2), QStringLiteral("11"));
+    QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 2), QStringLiteral("11"));
 }
 
 void TestUndoFind::findWrapsAndIgnoresLetterCase() {
-    const QRect gridBefore = Form->SG_Keys->geometry();
-    const QRect boxBefore = Form->CB_HideKeyCodes->geometry();
-    Select(Form->SG_Keys, 2, 1);
+    const QRect gridBefore = Form->Tab_Keys->SG_Keys->geometry();
+    const QRect boxBefore = Form->Tab_Keys->CB_HideKeyCodes->geometry();
+    Select(Form->Tab_Keys->SG_Keys, 2, 1);
     TFindBar* bar = OpenFind(Form->Tab_Keys);
     QVERIFY(bar && bar->isVisible());
     QVERIFY(bar->Field()->hasFocus());
     // Above the table, which gives up its top and nothing else; the check box stays put.
-    QCOMPARE(Form->SG_Keys->geometry().bottom(), gridBefore.bottom());
-    QVERIFY(bar->geometry().bottom() < Form->SG_Keys->geometry().top());
-    QCOMPARE(Form->CB_HideKeyCodes->geometry(), boxBefore);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->geometry().bottom(), gridBefore.bottom());
+    QVERIFY(bar->geometry().bottom() < Form->Tab_Keys->SG_Keys->geometry().top());
+    QCOMPARE(Form->Tab_Keys->CB_HideKeyCodes->geometry(), boxBefore);
 
     testsupport::TypeText(bar->Field(), QStringLiteral("иван"));
     QTest::keyClick(bar->Field(), Qt::Key_Return);
-    QCOMPARE(Form->SG_Keys->Row(), 3);
-    QCOMPARE(Form->SG_Keys->Col(), 1);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Row(), 3);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Col(), 1);
     QCOMPARE(bar->Result()->text(), QStringLiteral("№ 3"));
     testsupport::SaveScreenshot(Form.get(), QStringLiteral("find_keys"));
     QTest::keyClick(bar->Field(), Qt::Key_F3);
-    QCOMPARE(Form->SG_Keys->Row(), 120);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Row(), 120);
     QTest::keyClick(bar->Field(), Qt::Key_Return); // wraps to the first
-    QCOMPARE(Form->SG_Keys->Row(), 3);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Row(), 3);
     QTest::keyClick(bar->Field(), Qt::Key_F3, Qt::ShiftModifier); // and back round
-    QCOMPARE(Form->SG_Keys->Row(), 120);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Row(), 120);
 
     // A number finds that user only.
     bar->Field()->clear();
     testsupport::TypeText(bar->Field(), QStringLiteral("12"));
     QTest::keyClick(bar->Field(), Qt::Key_Return);
-    QCOMPARE(Form->SG_Keys->Row(), 12);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Row(), 12);
 
     QTest::keyClick(bar->Field(), Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
-    QVERIFY(Form->SG_Keys->hasFocus());
-    QCOMPARE(Form->SG_Keys->geometry(), gridBefore);
+    QVERIFY(Form->Tab_Keys->SG_Keys->hasFocus());
+    QCOMPARE(Form->Tab_Keys->SG_Keys->geometry(), gridBefore);
 }
 
 void TestUndoFind::findSeesCodesOnlyWhileShown() {
-    Select(Form->SG_Keys, 1, 1);
-    QVERIFY(!Form->CB_HideKeyCodes->isChecked());
+    Select(Form->Tab_Keys->SG_Keys, 1, 1);
+    QVERIFY(!Form->Tab_Keys->CB_HideKeyCodes->isChecked());
     TFindBar* bar = OpenFind(Form->Tab_Keys);
     testsupport::TypeText(bar->Field(), QStringLiteral("abc1"));
     QTest::keyClick(bar->Field(), Qt::Key_Return);
-    QCOMPARE(Form->SG_Keys->Row(), 1);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Row(), 1);
     QCOMPARE(bar->Result()->text(), QStringLiteral("не найдено"));
 
-    QTest::mouseClick(Form->CB_HideKeyCodes, Qt::LeftButton, {},
-                      QPoint(8, Form->CB_HideKeyCodes->height() / 2));
-    QVERIFY(Form->ShowKeyCodes);
+    QTest::mouseClick(Form->Tab_Keys->CB_HideKeyCodes, Qt::LeftButton, {},
+                      QPoint(8, Form->Tab_Keys->CB_HideKeyCodes->height() / 2));
+    QVERIFY(Form->Tab_Keys->ShowKeyCodes);
     bar->Field()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(bar->Field(), Qt::Key_Return);
-    QCOMPARE(Form->SG_Keys->Row(), 7);
-    QCOMPARE(Form->SG_Keys->Col(), 3);
-    QTest::mouseClick(Form->CB_HideKeyCodes, Qt::LeftButton, {},
-                      QPoint(8, Form->CB_HideKeyCodes->height() / 2));
-    QVERIFY(!Form->ShowKeyCodes);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Row(), 7);
+    QCOMPARE(Form->Tab_Keys->SG_Keys->Col(), 3);
+    QTest::mouseClick(Form->Tab_Keys->CB_HideKeyCodes, Qt::LeftButton, {},
+                      QPoint(8, Form->Tab_Keys->CB_HideKeyCodes->height() / 2));
+    QVERIFY(!Form->Tab_Keys->ShowKeyCodes);
 }
 
 void TestUndoFind::findInLoopsAndNowhereElse() {
-    const QRect repeatBefore = Form->CB_Shleif_AlarmRepeat->geometry();
-    const QRect gridBefore = Form->SG_Shleifs->geometry();
-    const int typeWidth = Form->SG_Shleifs->ColWidth(1);
-    Select(Form->SG_Shleifs, 1, 1);
+    const QRect repeatBefore = Form->Tab_Shleifs->CB_Shleif_AlarmRepeat->geometry();
+    const QRect gridBefore = Form->Tab_Shleifs->SG_Shleifs->geometry();
+    const int typeWidth = Form->Tab_Shleifs->SG_Shleifs->ColWidth(1);
+    Select(Form->Tab_Shleifs->SG_Shleifs, 1, 1);
     TFindBar* bar = OpenFind(Form->Tab_Shleifs);
     QVERIFY(bar && bar->isVisible());
     testsupport::TypeText(bar->Field(), QStringLiteral("СКЛАД"));
     QTest::keyClick(bar->Field(), Qt::Key_Return);
-    QCOMPARE(Form->SG_Shleifs->Row(), 9);
-    QCOMPARE(Form->SG_Shleifs->Col(), 3);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Row(), 9);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Col(), 3);
     // Every column of the loop table still fits beside the scroll bar it now needs.
     QTest::qWait(50); // the table lays out its scroll bars when events run
-    QVERIFY(Form->SG_Shleifs->verticalScrollBar()->isVisible());
-    const QRect last = Form->SG_Shleifs->GridCellRect(4, 9);
-    QVERIFY(last.right() <= Form->SG_Shleifs->viewport()->geometry().right());
-    QCOMPARE(Form->CB_Shleif_AlarmRepeat->geometry(), repeatBefore);
+    QVERIFY(Form->Tab_Shleifs->SG_Shleifs->verticalScrollBar()->isVisible());
+    const QRect last = Form->Tab_Shleifs->SG_Shleifs->GridCellRect(4, 9);
+    QVERIFY(last.right() <= Form->Tab_Shleifs->SG_Shleifs->viewport()->geometry().right());
+    QCOMPARE(Form->Tab_Shleifs->CB_Shleif_AlarmRepeat->geometry(), repeatBefore);
     testsupport::SaveScreenshot(Form.get(), QStringLiteral("find_loops"));
     QTest::keyClick(bar->Field(), Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
-    QCOMPARE(Form->SG_Shleifs->geometry(), gridBefore);
-    QCOMPARE(Form->SG_Shleifs->ColWidth(1), typeWidth);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->geometry(), gridBefore);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->ColWidth(1), typeWidth);
 
     Form->PagesParam->setCurrentWidget(Form->Tab_Parts);
-    Form->SG_Parts->setFocus(Qt::OtherFocusReason);
+    Form->Tab_Parts->SG_Parts->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_F);
     QCOMPARE(Form->FindBar(Form->Tab_Parts), nullptr);
-    QCOMPARE(QApplication::focusWidget(), Form->SG_Parts);
+    QCOMPARE(QApplication::focusWidget(), Form->Tab_Parts->SG_Parts);
 }
 
 QTEST_MAIN(TestUndoFind)

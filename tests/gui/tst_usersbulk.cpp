@@ -3,6 +3,8 @@
 #include "editor/TableRules.h"
 #include "editor/UsersCsv.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "files/ui/FormPanelChanges.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"

@@ -1,5 +1,10 @@
 // Building the main window: frame, command buttons, pages, file list.
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/GridEditing.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "widgets/DesignFonts.h"
 
 #include "files/ui/SettingsStore.h"
@@ -198,10 +203,10 @@ void TForm2::FormCreate() {
     Tab_Common->Create_Common();
     Tab_Common->Create_Mode();
     Tab_Indic->Create_Indic();
-    Create_Parts();
-    Create_Shleifs();
-    Create_Rele();
-    Create_Keys();
+    Tab_Parts->Create_Parts();
+    Tab_Shleifs->Create_Shleifs();
+    Tab_Rele->Create_Rele();
+    Tab_Keys->Create_Keys();
     Create_SMS();
     Create_SMSK();
     Create_GSM();
@@ -313,9 +318,11 @@ void TForm2::BuildFileList() {
     ListFileConfig->hide();
 }
 
-QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown, QWidget* page) {
-    if (!page)
-        page = new QWidget;
+QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {
+    return AddPage(new QWidget, name, caption, shown);
+}
+
+QWidget* TForm2::AddPage(QWidget* page, const char* name, const QString& caption, bool shown) {
     page->setObjectName(QString::fromLatin1(name));
     page->setAutoFillBackground(true); // the face colour, as behind the labels of the fields
     const int index = PagesParam->addTab(page, caption);
@@ -329,14 +336,19 @@ void TForm2::BuildPages() {
     PagesParam->setGeometry(4, kPagesTop, kClientWidth - 8, kPagesHeight);
 
     Tab_Common = new TCommonPage(State, *this);
-    AddPage("Tab_Common", QStringLiteral("Общие"), true, Tab_Common);
+    AddPage(Tab_Common, "Tab_Common", QStringLiteral("Общие"), true);
     Tab_Mode = AddPage("Tab_Mode", QStringLiteral("Режимы"), false);
     Tab_Indic = new TIndicPage(State, *this);
-    AddPage("Tab_Indic", QStringLiteral("Индикация"), true, Tab_Indic);
-    Tab_Parts = AddPage("Tab_Parts", QStringLiteral("Разделы"), true);
-    Tab_Shleifs = AddPage("Tab_Shleifs", QStringLiteral("Шлейфы"), true);
-    Tab_Rele = AddPage("Tab_Rele", QStringLiteral("Реле"), true);
-    Tab_Keys = AddPage("Tab_Keys", QStringLiteral("Ключи"), true);
+    AddPage(Tab_Indic, "Tab_Indic", QStringLiteral("Индикация"), true);
+    GridEditing = new TGridEditing(this);
+    Tab_Parts = new TPartsPage(*this, State, *GridEditing);
+    AddPage(Tab_Parts, "Tab_Parts", QStringLiteral("Разделы"), true);
+    Tab_Shleifs = new TShleifsPage(*this, State, *GridEditing);
+    AddPage(Tab_Shleifs, "Tab_Shleifs", QStringLiteral("Шлейфы"), true);
+    Tab_Rele = new TRelePage(*this, State, *GridEditing);
+    AddPage(Tab_Rele, "Tab_Rele", QStringLiteral("Реле"), true);
+    Tab_Keys = new TKeysPage(*this, State, *GridEditing);
+    AddPage(Tab_Keys, "Tab_Keys", QStringLiteral("Ключи"), true);
     Tab_SMS = AddPage("Tab_SMS", QStringLiteral("SMS"), false);
     Tab_SMSK = AddPage("Tab_SMSK", QStringLiteral("SMS-К"), false);
     Tab_GSM = AddPage("Tab_GSM", QStringLiteral("GSM-дозвон"), false);
@@ -412,8 +424,30 @@ QWidget* TForm2::Page(TFocusPage page) const {
 
 void TForm2::T_HideToolTipTimer() {
     T_HideToolTip->stop();
-    if (ST_MessText)
-        ST_MessText->hide();
+    if (Tab_Keys && Tab_Keys->ST_MessText)
+        Tab_Keys->ST_MessText->hide();
+}
+
+void TForm2::HideNoticeLater(int msec) {
+    T_HideToolTip->start(msec);
+}
+
+QWidget* TForm2::OpenGridEditor() const {
+    return GridEditing->OpenGridEditor();
+}
+
+void TForm2::CloseGridEditor(bool focusGrid) {
+    GridEditing->CloseGridEditor(focusGrid);
+}
+
+void TForm2::Set_CheckListBox(const QString& text, const QString& itemSeparator,
+                              QListWidget* list, const QString& rangeSeparator) {
+    TGridEditing::Set_CheckListBox(text, itemSeparator, list, rangeSeparator);
+}
+
+void TForm2::CommitOpenEdits() {
+    CloseGridEditor(true);
+    Tab_Indic->CloseSirenList();
 }
 
 } // namespace zanor

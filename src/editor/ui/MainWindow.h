@@ -56,10 +56,11 @@ class TFormErrorMessage;
 class TFormOkMessage;
 class TFormDialogSetKeyConfig;
 class TStringGrid;
-class TGridMaskEdit;
-class TGridComboBox;
-class TGridCheckList;
-class TGridEditWatch;
+class TGridEditing;
+class TPartsPage;
+class TShleifsPage;
+class TRelePage;
+class TKeysPage;
 class TDialogConfig;
 
 // The file list's images: 0 text file, 1 encrypted file, 2 not sorted by this column,
@@ -126,6 +127,7 @@ public:
     void AttachField(QWidget* field, TFocusPage page) override;
     void LinkLabel(QLabel* label, QWidget* field) override;
     void LinkUpDown(QWidget* upDown, QWidget* field) override;
+    void HideNoticeLater(int msec) override;
 
     void Event_Enter(QWidget* control);
     void Event_Exit(QWidget* control) override;
@@ -191,23 +193,6 @@ public:
 
     QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
     QWidget* Page(TFocusPage page) const;
-    bool ShowKeyCodes = false;
-
-    // Page operations, page by page.
-    void Create_Parts();
-    void Redraw_Parts();
-
-    void Create_Shleifs();
-    void Redraw_Shleifs();
-    void UnLoad_Shleifs();
-
-    void Create_Rele();
-    void Redraw_Rele();
-    void UnLoad_Rele();
-
-    void Create_Keys();
-    void Redraw_Keys();
-    void UnLoad_Keys();
 
     // The hidden communication pages: empty frames.
     void Create_SMS();
@@ -229,8 +214,9 @@ private:
     void BuildPages();
     void BuildFileList();
     TBitBtn* MakeButton(const char* name, int tag, int left, int width);
-    // Adds `page` (an empty page when none is given) as a tab.
-    QWidget* AddPage(const char* name, const QString& caption, bool shown, QWidget* page = nullptr);
+    QWidget* AddPage(const char* name, const QString& caption, bool shown);
+    // Adds a page built by its own class.
+    QWidget* AddPage(QWidget* page, const char* name, const QString& caption, bool shown);
 
     void EnterPage(TFocusPage page, QWidget* control) override;
     void PageShown(int index);
@@ -309,10 +295,10 @@ public:
     TCommonPage* Tab_Common = nullptr;
     QWidget* Tab_Mode = nullptr;
     TIndicPage* Tab_Indic = nullptr;
-    QWidget* Tab_Parts = nullptr;
-    QWidget* Tab_Shleifs = nullptr;
-    QWidget* Tab_Rele = nullptr;
-    QWidget* Tab_Keys = nullptr;
+    TPartsPage* Tab_Parts = nullptr;
+    TShleifsPage* Tab_Shleifs = nullptr;
+    TRelePage* Tab_Rele = nullptr;
+    TKeysPage* Tab_Keys = nullptr;
     QWidget* Tab_SMS = nullptr;
     QWidget* Tab_SMSK = nullptr;
     QWidget* Tab_GSM = nullptr;
@@ -405,103 +391,19 @@ private:
     TFormLogicalDisks* FormLogicalDisks = nullptr;
     QString SaveDialogFolder; // set once in list mode, kept for the run
 
-    // ---- Tables (partitions, loops, relays, keys) and their in-place editors ----
+    // ---- The in-place editing the four tables share (one edit open at a time) ----
 public:
-    TStringGrid* SG_Parts = nullptr;
-    TStringGrid* SG_Shleifs = nullptr;
-    TStringGrid* SG_Reles = nullptr;
-    TStringGrid* SG_Keys = nullptr;
-    QLabel* L_Shleif_AlarmRepeat1 = nullptr;
-    QLabel* L_Shleif_AlarmRepeat2 = nullptr;
-    QComboBox* CB_Shleif_AlarmRepeat = nullptr;
-    QCheckBox* CB_Rele_ActiveKTS = nullptr;
-    QCheckBox* CB_Rele_ActiveTamper = nullptr;
-    QCheckBox* CB_HideKeyCodes = nullptr;
-    QLabel* ST_MessText = nullptr; // the duplicate-code notice
-    // The editors, one per column (two on the relay partition column).
-    TGridMaskEdit* PARTS_SG_ME_Delay = nullptr;
-    TGridComboBox* SHL_SG_CB_Type = nullptr;
-    TGridMaskEdit* SHL_SG_ME_Delay = nullptr;
-    TGridMaskEdit* SHL_SG_ME_Name = nullptr;
-    TGridComboBox* SHL_SG_CB_Part = nullptr;
-    TGridComboBox* RELE_SG_CB_Type = nullptr;
-    TGridMaskEdit* RELE_SG_ME_Delay = nullptr;
-    TGridCheckList* RELE_SG_CLB_Part = nullptr;
-    TGridComboBox* RELE_SG_CB_Part = nullptr;
-    TGridMaskEdit* KEY_SG_ME_Name = nullptr;
-    TGridComboBox* KEY_SG_CB_Type = nullptr;
-    TGridMaskEdit* KEY_SG_ME_Code = nullptr;
-    TGridCheckList* KEY_SG_CLB_Part = nullptr;
-    // The hint window right of an open drop-down list, showing the focused item's explanation.
-    QLabel* ExplanationHint = nullptr;
-    int ComboCloseUpSkips = 0;
-
-    // Commits: the core rule changes the configuration, then the row's cells are rewritten.
-    void Parts_SaveDelay(int row, std::int32_t n);
-    void Shleifs_SaveType(int row, std::int32_t type);
-    void Shleifs_SaveDelay(int row, std::int32_t n);
-    void Shleifs_SaveName(int row, const std::string& name);
-    void Shleifs_SavePart(int row, int part);
-    void Reles_SaveType(int row, std::int32_t mode);
-    void Reles_SaveDelay(int row, std::int32_t n);
-    void Reles_SaveParts(int row, std::uint32_t parts);
-    void Keys_SaveName(int row, const std::string& name);
-    void Keys_SaveType(int row, int mode);
-    void Keys_SaveCode(int row, const std::string& code);
-    void Keys_SaveParts(int row, std::uint32_t parts);
-    void CB_HideKeyCodesClick();
-
-    // Row colours by loop type, relay mode and user mode; invalid for "no colour".
-    static QColor SHL_GetColorType(std::int32_t type);
-    static QColor RELE_GetColorType(std::int32_t mode);
-    static QColor KEY_GetColorType(int mode);
-
-    // The editor registry and the editing cycle.
-    TGridMaskEdit* SG_Create_DigitEdit(TStringGrid* grid, int col);
-    TGridMaskEdit* SG_Create_HexEdit(TStringGrid* grid, int col, bool withStar);
-    TGridMaskEdit* SG_Create_TextEdit(TStringGrid* grid, int col);
-    TGridComboBox* SG_Create_ComboBox(TStringGrid* grid, bool toList, int col);
-    TGridCheckList* SG_Create_CheckListBox(TStringGrid* grid, bool toList, int col);
-    // Attaches the column's editor of that kind (0: none) to a data cell.
-    void SG_Edit_Enable(int kind, TStringGrid* grid, int row, int col);
-    void SG_Open_Edit(TStringGrid* grid);
-    QString SG_Edit_Tune(int gridTag, QWidget* editor, int col, int row);
-    // Sets the check marks of a check list from a partition text such as "1-3,5".
-    static void Set_CheckListBox(const QString& text, const QString& itemSeparator,
-                                 QListWidget* list, const QString& rangeSeparator);
+    TGridEditing* GridEditing = nullptr;
     // The editor open over a cell, or none.
-    QWidget* OpenGridEditor() const { return OpenEditor; }
+    QWidget* OpenGridEditor() const;
     // Ends the open edit, committing its value; `focusGrid`: the grid takes the focus back.
     void CloseGridEditor(bool focusGrid);
     // Ends whatever edit is open (a grid editor, the siren check list), committing it: done
     // before the window closes and before every command that reads the configuration.
     void CommitOpenEdits();
-    void SG_CB_CloseUp(TGridComboBox* combo);
-
-private:
-    void WritePartRow(int row);
-    void WriteShleifRow(int row);
-    void WriteReleRow(int row);
-    void WriteKeyRow(int row);
-    TStringGrid* CreateGrid(QWidget* page, int cols, int rows, const int* widths, int rowHeight,
-                            const QStringList& titles);
-    void RegisterEditor(QWidget* editor, TStringGrid* grid, int col, bool toList,
-                        std::function<void(int row)> exitHandler);
-    void PlaceEditor(QWidget* editor, TStringGrid* grid);
-    void SG_Open_MaskEdit(TStringGrid* grid, TGridMaskEdit* editor, const QString& initial);
-    void SG_Open_ComboBox(TStringGrid* grid, TGridComboBox* editor);
-    void SG_Open_CheckListBox(TStringGrid* grid, TGridCheckList* editor);
-    void ShowExplanation(TGridComboBox* combo, int index, const QRect& itemRect);
-    void ShowDuplicateNotice(int row, int holder);
-    void PaintTableCell(TStringGrid* grid, QPainter& painter, int col, int row, const QRect& rect,
-                        const QString& text, bool focusedCell) const;
-    std::uint32_t CheckedParts(const TGridCheckList* list) const;
-
-    QHash<const QObject*, std::function<void(int row)>> EditorExits;
-    QPointer<QWidget> OpenEditor;
-    int OpenRow = 0;
-    TGridEditWatch* EditWatch = nullptr;
-    friend class TGridEditWatch;
+    // The siren list's marks from a partition text, as the tables' check lists take theirs.
+    static void Set_CheckListBox(const QString& text, const QString& itemSeparator,
+                                 QListWidget* list, const QString& rangeSeparator);
 
     // ---- Editing aids: undo and redo (MainWindowUndo.cpp), find in the loop and key tables
     // (MainWindowFind.cpp), accessible names (MainWindowAccess.cpp) ----
@@ -529,10 +431,6 @@ private:
     void UnLoad_PageFields();
     // The configuration as saving would write it: page fields unloaded, table rules applied.
     T_Command_DEVICE ConfigAsWritten();
-    // The loop and relay pages' own controls (alarm repeat, the two relay flags), without the
-    // row rules of their unloads.
-    void UnLoad_ShleifControls();
-    void UnLoad_ReleControls();
     void RestoreUndoStep(const UndoStep& step);
     bool TextFieldTakesUndo(bool redo);
     void CreateFindBars();
@@ -548,16 +446,13 @@ private:
     // ---- Users in bulk: the key table's menu exports the users as a spreadsheet list and
     // imports one (MainWindowUsers.cpp) ----
 public:
-    void ExportUsers();
+    void ExportUsers() override;
     // Shows what the chosen list changes, or the rows it cannot take; applies it on the
     // installer's word, as one undo step.
-    void ImportUsers();
+    void ImportUsers() override;
 
 private:
-    void CreateUsersMenu();
-    QMenu* KeysMenu = nullptr;
     QString UsersListFolder; // where the last list was written or read
-    friend class TUsersMenuWatch;
 
 private:
     // Panel safety.

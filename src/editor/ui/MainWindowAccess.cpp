@@ -3,6 +3,10 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableRules.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "widgets/GridEditors.h"
 #include "widgets/PageControls.h"
 #include "widgets/StringGrid.h"
@@ -50,7 +54,7 @@ void TForm2::SetAccessibleNames() {
         {Tab_Indic->TB_Indic_IntZummer, Tab_Indic->L_Indic_IntZummer_1},
         {Tab_Indic->SG_Indic_Sirena_Parts, Tab_Indic->L_Indic_Sirena_Parts},
         {Tab_Indic->PARTS_CLB, Tab_Indic->L_Indic_Sirena_Parts},
-        {CB_Shleif_AlarmRepeat, L_Shleif_AlarmRepeat2},
+        {Tab_Shleifs->CB_Shleif_AlarmRepeat, Tab_Shleifs->L_Shleif_AlarmRepeat2},
         {Tab_Indic->E_Indic_ExtIndic, Tab_Indic->L_Indic_ExtIndic_1},
         {Tab_Indic->E_Indic_Sirena, Tab_Indic->L_Indic_Sirena_1},
         {Tab_Common->E_Common_KEY, Tab_Common->L_Common_KEY},
@@ -65,10 +69,10 @@ void TForm2::SetAccessibleNames() {
 
     // Tables: the grid by its page, its cells by column title and row number, each in-place
     // editor by its column; a hidden key code is not read out.
-    const std::pair<TStringGrid*, QWidget*> grids[] = {{SG_Parts, Tab_Parts},
-                                                       {SG_Shleifs, Tab_Shleifs},
-                                                       {SG_Reles, Tab_Rele},
-                                                       {SG_Keys, Tab_Keys}};
+    const std::pair<TStringGrid*, QWidget*> grids[] = {{Tab_Parts->SG_Parts, Tab_Parts},
+                                                       {Tab_Shleifs->SG_Shleifs, Tab_Shleifs},
+                                                       {Tab_Rele->SG_Reles, Tab_Rele},
+                                                       {Tab_Keys->SG_Keys, Tab_Keys}};
     for (const auto& [grid, page] : grids) {
         Name(grid, PagesParam->tabText(PagesParam->indexOf(page)));
         for (int col = 1; col < grid->ColCount(); ++col)
@@ -76,11 +80,11 @@ void TForm2::SetAccessibleNames() {
                 Name(qobject_cast<QWidget*>(editor), grid->Cell(col, 0));
         grid->SetAccessibleCellText([this, grid](int col, int row) -> QString {
             const QString text = grid->Cell(col, row);
-            if (grid == SG_Keys && col == 3 && !ShowKeyCodes)
+            if (grid == Tab_Keys->SG_Keys && col == 3 && !Tab_Keys->ShowKeyCodes)
                 return text.isEmpty() || text == QLatin1String(kKeyCodeZero)
                            ? QString()
                            : QStringLiteral("скрыт");
-            return grid == SG_Parts ? text : TGridComboBox::ItemName(text);
+            return grid == Tab_Parts->SG_Parts ? text : TGridComboBox::ItemName(text);
         });
     }
 }

@@ -3,6 +3,9 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/Rules.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "widgets/FormError.h"
 #include "widgets/StringGrid.h"
@@ -90,13 +93,13 @@ void TForm2::RedrawRulePage(int rule) {
         Tab_Indic->Redraw_Indic();
         break;
     case kRulePartDelay:
-        Redraw_Parts();
+        Tab_Parts->Redraw_Parts();
         break;
     case kRuleLoopDelay:
-        Redraw_Shleifs();
+        Tab_Shleifs->Redraw_Shleifs();
         break;
     case kRuleRelayTime:
-        Redraw_Rele();
+        Tab_Rele->Redraw_Rele();
         break;
     default:
         break;

@@ -3,6 +3,8 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableFind.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "textformat/Cp1251.h"
 #include "widgets/FindBar.h"
@@ -53,7 +55,7 @@ void TForm2::ShowFindBar() {
     if (!bar || !PagesParam->isVisible())
         return;
     CloseGridEditor(false);
-    TStringGrid* grid = page == Tab_Keys ? SG_Keys : SG_Shleifs;
+    TStringGrid* grid = page == Tab_Keys ? Tab_Keys->SG_Keys : Tab_Shleifs->SG_Shleifs;
     if (bar->isHidden()) {
         // The table gives the bar its top rows and scrolls instead; the controls below it stay
         // where they are.
@@ -83,7 +85,7 @@ void TForm2::HideFindBar() {
     TFindBar* bar = FindBar(page);
     if (!bar || bar->isHidden())
         return;
-    TStringGrid* grid = page == Tab_Keys ? SG_Keys : SG_Shleifs;
+    TStringGrid* grid = page == Tab_Keys ? Tab_Keys->SG_Keys : Tab_Shleifs->SG_Shleifs;
     bar->hide();
     grid->setGeometry(grid->property(kGridGeometry).toRect());
     grid->SetColWidth(1, grid->property(kWideColumn).toInt());
@@ -101,13 +103,13 @@ void TForm2::FindNext(int direction) {
     }
     CloseGridEditor(false);
     const bool keys = page == Tab_Keys;
-    TStringGrid* grid = keys ? SG_Keys : SG_Shleifs;
+    TStringGrid* grid = keys ? Tab_Keys->SG_Keys : Tab_Shleifs->SG_Shleifs;
     // A character that Windows-1251 lacks can be in no name or code.
     const Cp1251Conversion query = Utf8ToCp1251(bar->Field()->text().trimmed().toStdString());
     FindHit hit;
     if (query.ok)
         hit = FindTableRow(*State.WorkConfig, keys ? FindTable::Keys : FindTable::Loops, query.text,
-                           grid->Row(), direction, keys && ShowKeyCodes);
+                           grid->Row(), direction, keys && Tab_Keys->ShowKeyCodes);
     bar->ShowResult(hit.row);
     if (hit.row == 0)
         return;

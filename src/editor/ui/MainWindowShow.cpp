@@ -1,6 +1,10 @@
 // First showing, loading the start-up file, the status line and the reset to defaults.
 #include "editor/ui/MainWindow.h"
 
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/PartsPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "widgets/ApplicationHints.h"
 #include "widgets/PictureButtons.h"
 #include "widgets/Unit_SetColor.h"
@@ -235,19 +239,19 @@ void TForm2::Redraw_All() {
     Tab_Common->Redraw_Common();
     Tab_Common->Redraw_Mode();
     Tab_Indic->Redraw_Indic();
-    Redraw_Parts();
-    Redraw_Shleifs();
-    Redraw_Rele();
-    Redraw_Keys();
+    Tab_Parts->Redraw_Parts();
+    Tab_Shleifs->Redraw_Shleifs();
+    Tab_Rele->Redraw_Rele();
+    Tab_Keys->Redraw_Keys();
 }
 
 void TForm2::UnLoad_All() {
     CommitOpenEdits(); // a value still being typed belongs to the pages too
     Tab_Common->UnLoad_Mode();
     Tab_Indic->UnLoad_Indic();
-    UnLoad_Shleifs();
-    UnLoad_Rele();
-    UnLoad_Keys();
+    Tab_Shleifs->UnLoad_Shleifs();
+    Tab_Rele->UnLoad_Rele();
+    Tab_Keys->UnLoad_Keys();
     Tab_Common->UnLoad_Common();
 }
 

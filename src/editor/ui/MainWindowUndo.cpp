@@ -6,6 +6,9 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableRules.h"
+#include "editor/ui/KeysPage.h"
+#include "editor/ui/RelePage.h"
+#include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "textformat/Analyz.h"
 #include "widgets/PictureButtons.h"
@@ -125,8 +128,8 @@ void TForm2::UnLoad_PageFields() {
     Tab_Common->UnLoad_Mode();
     Tab_Indic->UnLoad_Indic();
     Tab_Common->UnLoad_Common();
-    UnLoad_ShleifControls();
-    UnLoad_ReleControls();
+    Tab_Shleifs->UnLoad_ShleifControls();
+    Tab_Rele->UnLoad_ReleControls();
 }
 
 void TForm2::StartUndoHistory() {
@@ -151,7 +154,7 @@ T_Command_DEVICE TForm2::ConfigAsWritten() {
 
 void TForm2::RecordUndoStep() {
     // An open cell editor or siren list has not committed yet.
-    if (!UndoSteps.Started() || RestoringUndo || OpenEditor || !State.Created() ||
+    if (!UndoSteps.Started() || RestoringUndo || OpenGridEditor() || !State.Created() ||
         Tab_Indic->SirenListOpen())
         return;
     const WindowNote note{StaticTextStatus->text(),
@@ -170,9 +173,9 @@ bool TForm2::TextFieldTakesUndo(bool redo) {
     auto apply = [redo](QLineEdit* edit) {
         redo ? edit->redo() : edit->undo();
     };
-    if (OpenEditor) {
+    if (QWidget* open = OpenGridEditor()) {
         // The cell's editor keeps the keys; a list editor has no text to undo.
-        if (auto* edit = qobject_cast<QLineEdit*>(OpenEditor.data()))
+        if (auto* edit = qobject_cast<QLineEdit*>(open))
             apply(edit);
         return true;
     }
@@ -205,8 +208,8 @@ void TForm2::EditRedo() {
 
 void TForm2::RestoreUndoStep(const UndoStep& step) {
     RestoringUndo = true;
-    if (ST_MessText)
-        ST_MessText->hide();
+    if (Tab_Keys->ST_MessText)
+        Tab_Keys->ST_MessText->hide();
     *State.WorkConfig = step.Config;
     Redraw_All();
     if (const auto* note = std::any_cast<WindowNote>(&step.Note)) {

@@ -4,6 +4,7 @@
 #include "editor/ui/MainWindow.h"
 
 #include "editor/UsersCsv.h"
+#include "editor/ui/KeysPage.h"
 #include "files/PanelChanges.h"
 #include "files/ui/FormPanelChanges.h"
 #include "model/SharedState.h"
@@ -12,13 +13,11 @@
 #include "widgets/FormOk.h"
 #include "widgets/StringGrid.h"
 
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -93,45 +92,6 @@ void ShowUsersProblems(QWidget* parent, const QString& path,
 
 } // namespace
 
-// The menu comes from a right click on the table or from the menu key; by the key it opens at
-// the current cell rather than wherever the mouse happens to be.
-class TUsersMenuWatch : public QObject {
-public:
-    TUsersMenuWatch(TForm2* form, TStringGrid* grid) : QObject(grid), Form(form), Grid(grid) {
-        grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::ContextMenu)
-            return false;
-        const auto* menu = static_cast<QContextMenuEvent*>(event);
-        QPoint at = menu->globalPos();
-        if (menu->reason() == QContextMenuEvent::Keyboard)
-            at = Grid->mapToGlobal(Grid->GridCellRect(Grid->Col(), Grid->Row()).bottomLeft());
-        Form->KeysMenu->popup(at);
-        return true;
-    }
-
-private:
-    TForm2* Form;
-    TStringGrid* Grid;
-};
-
-void TForm2::CreateUsersMenu() {
-    KeysMenu = new QMenu(SG_Keys);
-    KeysMenu->setObjectName(QStringLiteral("PM_Keys"));
-    QAction* exportUsers = KeysMenu->addAction(QStringLiteral("Экспорт пользователей..."));
-    exportUsers->setObjectName(QStringLiteral("A_ExportUsers"));
-    QAction* importUsers = KeysMenu->addAction(QStringLiteral("Импорт пользователей..."));
-    importUsers->setObjectName(QStringLiteral("A_ImportUsers"));
-    // Queued: the menu is gone before a file dialog takes its place.
-    connect(exportUsers, &QAction::triggered, this, &TForm2::ExportUsers, Qt::QueuedConnection);
-    connect(importUsers, &QAction::triggered, this, &TForm2::ImportUsers, Qt::QueuedConnection);
-    new TUsersMenuWatch(this, SG_Keys);
-}
-
 void TForm2::ExportUsers() {
     CommitOpenEdits();
     FileDialogRequest request;
@@ -181,9 +141,9 @@ void TForm2::ImportUsers() {
         FormOkMessage->exec();
         return;
     }
-    if (!ShowKeyCodes) {
+    if (!Tab_Keys->ShowKeyCodes) {
         // Codes hidden on the page stay hidden here; that one changes is still told.
-        const std::string codeTitle = SG_Keys->Cell(3, 0).toStdString();
+        const std::string codeTitle = Tab_Keys->SG_Keys->Cell(3, 0).toStdString();
         for (PanelChangeRow& r : rows)
             if (r.parameter == codeTitle) {
                 r.oldText = r.oldText.empty() ? std::string() : "(скрыт)";
@@ -202,8 +162,8 @@ void TForm2::ImportUsers() {
     if (preview.exec() != QDialog::Accepted)
         return;
 
-    if (ST_MessText)
-        ST_MessText->hide(); // a duplicate-code notice belongs to the list that is gone
+    if (Tab_Keys->ST_MessText)
+        Tab_Keys->ST_MessText->hide(); // a duplicate-code notice belongs to the list that is gone
     *State.WorkConfig = std::move(result.config);
     Redraw_All();
     RecordUndoStep();

@@ -36,6 +36,11 @@ public:
     // field): the same painting and memory as an attached field gets.
     virtual void EnterPage(TFocusPage page, QWidget* field) = 0;
     virtual void Event_Exit(QWidget* field) = 0;
+    // A notice shown over a table goes when the window's hint timer runs out after `msec`.
+    virtual void HideNoticeLater(int msec) = 0;
+    // The key table's menu: the users written to a list, or read from one.
+    virtual void ExportUsers() = 0;
+    virtual void ImportUsers() = 0;
 
 protected:
     ~TPageHost() = default;

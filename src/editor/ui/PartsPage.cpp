@@ -1,6 +1,8 @@
 // The partition table: the exit delay of each partition.
-#include "editor/ui/MainWindow.h"
+#include "editor/ui/PartsPage.h"
+
 #include "model/SharedState.h"
+#include "widgets/DialogParts.h"
 #include "widgets/GridEditors.h"
 #include "widgets/StringGrid.h"
 #include "widgets/Unit_SetColor.h"
@@ -10,10 +12,13 @@
 
 namespace zanor {
 
-void TForm2::Create_Parts() {
+TPartsPage::TPartsPage(TPageHost& host, SharedState& state, TGridEditing& editing)
+    : TTablePage(host, state, editing) {}
+
+void TPartsPage::Create_Parts() {
     const int widths[] = {37, 698};
-    SG_Parts = CreateGrid(Tab_Parts, 2, kPartCount + 1, widths, 22,
-                          {QStringLiteral("Задержка на выход (секунды)")});
+    SG_Parts =
+        CreateGrid(2, kPartCount + 1, widths, 22, {QStringLiteral("Задержка на выход (секунды)")});
     SG_Parts->setObjectName(QStringLiteral("SG_Parts"));
     SG_Parts->move(8, 8);
     SG_Parts->SetTag(0);
@@ -26,28 +31,32 @@ void TForm2::Create_Parts() {
     if (auto* corner = SG_Parts->findChild<QAbstractButton*>())
         corner->setPalette(titles);
 
-    PARTS_SG_ME_Delay = SG_Create_DigitEdit(SG_Parts, 1);
+    PARTS_SG_ME_Delay = Editing.SG_Create_DigitEdit(SG_Parts, 1);
     PARTS_SG_ME_Delay->setObjectName(QStringLiteral("PARTS_SG_ME_Delay"));
     PARTS_SG_ME_Delay->SetLengthLimit(3);
-    EditorExits.insert(PARTS_SG_ME_Delay, [this](int row) {
+    Editing.SetEditorExit(PARTS_SG_ME_Delay, [this](int row) {
         Parts_SaveDelay(row, PARTS_SG_ME_Delay->text().toInt());
     });
     for (int row = 1; row <= kPartCount; ++row)
-        SG_Edit_Enable(ekMaskEdit, SG_Parts, row, 1);
+        TGridEditing::SG_Edit_Enable(ekMaskEdit, SG_Parts, row, 1);
 
-    SetHint(PARTS_SG_ME_Delay, 410);
+    SetHelpHint(PARTS_SG_ME_Delay, 410);
 }
 
-void TForm2::WritePartRow(int row) {
+QString TPartsPage::ShownText(const QString& text) const {
+    return text; // delays are plain numbers, no catalogue captions
+}
+
+void TPartsPage::WritePartRow(int row) {
     SG_Parts->SetCell(1, row, QString::number(State.WorkConfig->GetPartDelay(row)));
 }
 
-void TForm2::Redraw_Parts() {
+void TPartsPage::Redraw_Parts() {
     for (int row = 1; row <= kPartCount; ++row)
         WritePartRow(row);
 }
 
-void TForm2::Parts_SaveDelay(int row, std::int32_t n) {
+void TPartsPage::Parts_SaveDelay(int row, std::int32_t n) {
     // No range test here: the checks before saving report a delay out of range.
     State.WorkConfig->SetPartDelay(row, n);
     WritePartRow(row);

@@ -1,9 +1,8 @@
-// The in-place editors of the tables: the registry per column and per cell, opening over the
-// current cell, placing, and every way of closing, each of which commits exactly once.
-#include "editor/ui/MainWindow.h"
-#include "editor/ui/ModelText.h"
+// The in-place editors of the tables and the table pages' grid and cell painter.
+#include "editor/ui/GridEditing.h"
+
 #include "model/SharedState.h"
-#include "textformat/Cp1251.h"
+#include "widgets/DesignFonts.h"
 #include "widgets/GridEditors.h"
 #include "widgets/StringGrid.h"
 #include "widgets/Unit_SetColor.h"
@@ -15,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -27,7 +27,7 @@ namespace zanor {
 // the editor losing the focus to another control ends it too.
 class TGridEditWatch : public QObject {
 public:
-    explicit TGridEditWatch(TForm2* form) : QObject(form), Form(form) {}
+    explicit TGridEditWatch(TGridEditing* editing) : QObject(editing), Form(editing) {}
 
     void Watch(QWidget* editor) { editor->installEventFilter(this); }
     void SetArmed(bool armed) {
@@ -121,7 +121,7 @@ private:
         return false;
     }
 
-    TForm2* Form;
+    TGridEditing* Form;
     bool Armed = false;      // an editor is open
     bool Swallowing = false; // a click that ended an edit is still going on
     bool SawPress = false;
@@ -129,6 +129,13 @@ private:
 };
 
 namespace {
+
+QFont GridFont() {
+    QFont font(SansFamily());
+    font.setPixelSize(17);
+    font.setBold(true);
+    return font;
+}
 
 QFont EditorFont(const TStringGrid* grid) {
     QFont font = grid->font();
@@ -159,62 +166,66 @@ QRect BesideList(const QRect& list, const QSize& size, const QRect& item, const 
 
 } // namespace
 
-void TForm2::RegisterEditor(QWidget* editor, TStringGrid* grid, int col, bool toList,
-                            std::function<void(int row)> exitHandler) {
+TGridEditing::TGridEditing(QWidget* window) : QObject(window), Window(window) {}
+
+void TGridEditing::RegisterEditor(QWidget* editor, TStringGrid* grid, int col, bool toList) {
     if (!EditWatch)
         EditWatch = new TGridEditWatch(this);
     if (toList)
         grid->AddColumnEditor(col, editor);
     else
         grid->SetColumnEditor(col, editor);
-    EditorExits.insert(editor, std::move(exitHandler));
     EditWatch->Watch(editor);
 }
 
-TGridMaskEdit* TForm2::SG_Create_DigitEdit(TStringGrid* grid, int col) {
+void TGridEditing::SetEditorExit(QWidget* editor, std::function<void(int row)> exitHandler) {
+    EditorExits.insert(editor, std::move(exitHandler));
+}
+
+TGridMaskEdit* TGridEditing::SG_Create_DigitEdit(TStringGrid* grid, int col) {
     auto* edit = new TGridMaskEdit(grid, grid->parentWidget(), InputRule::Digital, false);
     edit->setFont(EditorFont(grid));
-    RegisterEditor(edit, grid, col, false, {});
+    RegisterEditor(edit, grid, col, false);
     connect(edit, &TGridMaskEdit::EndEditKey, this, [this] { CloseGridEditor(true); });
     return edit;
 }
 
-TGridMaskEdit* TForm2::SG_Create_HexEdit(TStringGrid* grid, int col, bool withStar) {
+TGridMaskEdit* TGridEditing::SG_Create_HexEdit(TStringGrid* grid, int col, bool withStar) {
     auto* edit = new TGridMaskEdit(grid, grid->parentWidget(),
                                    withStar ? InputRule::HexAndStar : InputRule::Hex, true);
     edit->setFont(EditorFont(grid));
-    RegisterEditor(edit, grid, col, false, {});
+    RegisterEditor(edit, grid, col, false);
     connect(edit, &TGridMaskEdit::EndEditKey, this, [this] { CloseGridEditor(true); });
     return edit;
 }
 
-TGridMaskEdit* TForm2::SG_Create_TextEdit(TStringGrid* grid, int col) {
+TGridMaskEdit* TGridEditing::SG_Create_TextEdit(TStringGrid* grid, int col) {
     auto* edit = new TGridMaskEdit(grid, grid->parentWidget(), InputRule::Text, false);
     edit->setFont(EditorFont(grid));
-    RegisterEditor(edit, grid, col, false, {});
+    RegisterEditor(edit, grid, col, false);
     connect(edit, &TGridMaskEdit::EndEditKey, this, [this] { CloseGridEditor(true); });
     return edit;
 }
 
-TGridComboBox* TForm2::SG_Create_ComboBox(TStringGrid* grid, bool toList, int col) {
+TGridComboBox* TGridEditing::SG_Create_ComboBox(TStringGrid* grid, bool toList, int col) {
     auto* combo = new TGridComboBox(grid, grid->parentWidget());
     combo->setFont(EditorFont(grid));
-    RegisterEditor(combo, grid, col, toList, {});
+    RegisterEditor(combo, grid, col, toList);
     connect(combo, &TGridComboBox::CloseUp, this, [this, combo] { SG_CB_CloseUp(combo); });
     connect(combo, &TGridComboBox::ItemFocused, this,
             [this, combo](int index, const QRect& rect) { ShowExplanation(combo, index, rect); });
     return combo;
 }
 
-TGridCheckList* TForm2::SG_Create_CheckListBox(TStringGrid* grid, bool toList, int col) {
+TGridCheckList* TGridEditing::SG_Create_CheckListBox(TStringGrid* grid, bool toList, int col) {
     auto* list = new TGridCheckList(grid, grid->parentWidget());
     list->setFont(EditorFont(grid));
-    RegisterEditor(list, grid, col, toList, {});
+    RegisterEditor(list, grid, col, toList);
     connect(list, &TGridCheckList::EndEditKey, this, [this] { CloseGridEditor(true); });
     return list;
 }
 
-void TForm2::SG_Edit_Enable(int kind, TStringGrid* grid, int row, int col) {
+void TGridEditing::SG_Edit_Enable(int kind, TStringGrid* grid, int row, int col) {
     grid->SetCellObject(col, row, nullptr);
     const QObjectList editors = grid->ColumnEditors(col);
     if (kind == ekNone || editors.isEmpty())
@@ -234,26 +245,9 @@ void TForm2::SG_Edit_Enable(int kind, TStringGrid* grid, int row, int col) {
     }
 }
 
-QString TForm2::SG_Edit_Tune(int gridTag, QWidget* editor, int col, int row) {
-    auto* edit = qobject_cast<TGridMaskEdit*>(editor);
-    if (gridTag != 1 || !edit)
-        return {};
-    if (col == 1) {
-        // The user's mode takes one place of the ten in front of the name.
-        edit->SetLengthLimit(State.WorkConfig->GetKeyType(row) == 0 ? kKeyTextLimit
-                                                                    : kKeyTextLimit - 1);
-    } else if (col == 3) {
-        std::string code = State.WorkConfig->GetKeyCode(row);
-        while (!code.empty() && code.back() == '0')
-            code.pop_back();
-        return FromModel(code);
-    }
-    return {};
-}
-
-void TForm2::SG_Open_Edit(TStringGrid* grid) {
-    if (ST_MessText)
-        ST_MessText->hide();
+void TGridEditing::SG_Open_Edit(TTablePage* page, TStringGrid* grid) {
+    if (EditOpening)
+        EditOpening();
     const int row = grid->Row();
     const int col = grid->Col();
     if (row < 1 || col < 1)
@@ -264,7 +258,7 @@ void TForm2::SG_Open_Edit(TStringGrid* grid) {
     if (OpenEditor)
         CloseGridEditor(false);
     grid->scrollTo(grid->model()->index(row - 1, col - 1));
-    const QString initial = SG_Edit_Tune(grid->Tag(), editor, col, row);
+    const QString initial = page->SG_Edit_Tune(editor, col, row);
     OpenEditor = editor;
     OpenRow = row;
     if (auto* edit = qobject_cast<TGridMaskEdit*>(editor))
@@ -276,13 +270,14 @@ void TForm2::SG_Open_Edit(TStringGrid* grid) {
     EditWatch->SetArmed(true);
 }
 
-void TForm2::PlaceEditor(QWidget* editor, TStringGrid* grid) {
+void TGridEditing::PlaceEditor(QWidget* editor, TStringGrid* grid) {
     const QRect cell = grid->GridCellRect(grid->Col(), grid->Row());
     editor->setGeometry(QRect(grid->pos() + cell.topLeft(), cell.size() + QSize(1, 1)));
     editor->raise();
 }
 
-void TForm2::SG_Open_MaskEdit(TStringGrid* grid, TGridMaskEdit* editor, const QString& initial) {
+void TGridEditing::SG_Open_MaskEdit(TStringGrid* grid, TGridMaskEdit* editor,
+                                    const QString& initial) {
     PlaceEditor(editor, grid);
     editor->SetTextFromProgram(initial.isEmpty() ? grid->Cell(grid->Col(), grid->Row()) : initial);
     editor->show();
@@ -290,7 +285,7 @@ void TForm2::SG_Open_MaskEdit(TStringGrid* grid, TGridMaskEdit* editor, const QS
     editor->selectAll();
 }
 
-void TForm2::SG_Open_ComboBox(TStringGrid* grid, TGridComboBox* editor) {
+void TGridEditing::SG_Open_ComboBox(TStringGrid* grid, TGridComboBox* editor) {
     PlaceEditor(editor, grid);
     editor->SetItemHeight(grid->RowHeight());
     const QString text = grid->Cell(grid->Col(), grid->Row());
@@ -311,7 +306,7 @@ void TForm2::SG_Open_ComboBox(TStringGrid* grid, TGridComboBox* editor) {
         --ComboCloseUpSkips;
 }
 
-void TForm2::SG_CB_CloseUp(TGridComboBox* combo) {
+void TGridEditing::SG_CB_CloseUp(TGridComboBox* combo) {
     if (ComboCloseUpSkips > 0) {
         --ComboCloseUpSkips;
         combo->showPopup();
@@ -323,13 +318,13 @@ void TForm2::SG_CB_CloseUp(TGridComboBox* combo) {
         CloseGridEditor(true);
 }
 
-void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemRect) {
+void TGridEditing::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemRect) {
     const QString explanation = TGridComboBox::ItemExplanation(combo->ItemCaption(index))
                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (explanation.isEmpty())
         return;
     if (!ExplanationHint) {
-        ExplanationHint = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        ExplanationHint = new QLabel(Window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
         ExplanationHint->setObjectName(QStringLiteral("ExplanationHint"));
         ExplanationHint->setForegroundRole(QPalette::ToolTipText);
         ExplanationHint->setBackgroundRole(QPalette::ToolTipBase);
@@ -358,7 +353,7 @@ void TForm2::ShowExplanation(TGridComboBox* combo, int index, const QRect& itemR
     ExplanationHint->raise();
 }
 
-void TForm2::SG_Open_CheckListBox(TStringGrid* grid, TGridCheckList* editor) {
+void TGridEditing::SG_Open_CheckListBox(TStringGrid* grid, TGridCheckList* editor) {
     PlaceEditor(editor, grid);
     QWidget* page = editor->parentWidget();
     const QRect cell = editor->geometry();
@@ -379,8 +374,8 @@ void TForm2::SG_Open_CheckListBox(TStringGrid* grid, TGridCheckList* editor) {
     editor->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm2::Set_CheckListBox(const QString& text, const QString& itemSeparator, QListWidget* list,
-                              const QString& rangeSeparator) {
+void TGridEditing::Set_CheckListBox(const QString& text, const QString& itemSeparator,
+                                    QListWidget* list, const QString& rangeSeparator) {
     const int count = list->count();
     for (int i = 0; i < count; ++i)
         list->item(i)->setCheckState(Qt::Unchecked);
@@ -407,7 +402,7 @@ void TForm2::Set_CheckListBox(const QString& text, const QString& itemSeparator,
     }
 }
 
-std::uint32_t TForm2::CheckedParts(const TGridCheckList* list) const {
+std::uint32_t TGridEditing::CheckedParts(const TGridCheckList* list) {
     std::uint32_t parts = 0;
     for (int i = 0; i < list->count(); ++i)
         if (list->Checked(i))
@@ -415,12 +410,7 @@ std::uint32_t TForm2::CheckedParts(const TGridCheckList* list) const {
     return parts;
 }
 
-void TForm2::CommitOpenEdits() {
-    CloseGridEditor(true);
-    Tab_Indic->CloseSirenList();
-}
-
-void TForm2::CloseGridEditor(bool focusGrid) {
+void TGridEditing::CloseGridEditor(bool focusGrid) {
     QWidget* editor = OpenEditor;
     if (!editor)
         return;
@@ -443,6 +433,95 @@ void TForm2::CloseGridEditor(bool focusGrid) {
     editor->hide();
     if (auto* combo = qobject_cast<TGridComboBox*>(editor); combo && combo->PopupShown())
         combo->hidePopup();
+}
+
+QColor RowGreen() {
+    return {113, 255, 113};
+}
+
+QColor RowPink() {
+    return {255, 170, 170};
+}
+
+QColor RowBlue() {
+    return {170, 170, 255};
+}
+
+TTablePage::TTablePage(TPageHost& host, SharedState& state, TGridEditing& editing)
+    : Host(host), State(state), Editing(editing) {}
+
+QString TTablePage::SG_Edit_Tune(QWidget*, int, int) {
+    return {};
+}
+
+QColor TTablePage::RowColor(int) const {
+    return {};
+}
+
+bool TTablePage::PaintOwnCell(QPainter&, int, int, const QRect&, const QString&, bool) const {
+    return false;
+}
+
+QString TTablePage::ShownText(const QString& text) const {
+    return TGridComboBox::ItemName(text);
+}
+
+TStringGrid* TTablePage::CreateGrid(int cols, int rows, const int* widths, int rowHeight,
+                                    const QStringList& titles) {
+    auto* grid = new TStringGrid(this, cols, rows);
+    grid->setFont(GridFont());
+    // Sizes are those of the cells; each grid line takes one pixel more.
+    grid->SetRowHeight(rowHeight + 1);
+    int total = 0;
+    for (int c = 0; c < cols; ++c) {
+        grid->SetColWidth(c, widths[c] + 1);
+        total += widths[c] + 1;
+    }
+    grid->SetCell(0, 0, QStringLiteral("№"));
+    for (int c = 1; c < cols; ++c)
+        grid->SetCell(c, 0, titles.value(c - 1));
+    for (int r = 1; r < rows; ++r)
+        grid->SetCell(0, r, QString::number(r));
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * grid->frameWidth();
+    const int height = rows * (rowHeight + 1) + frame;
+    grid->resize(total + frame, height);
+    grid->SetCellPainter([this, grid](QPainter& painter, int col, int row, const QRect& rect,
+                                      const QString& text, bool focusedCell) {
+        PaintTableCell(grid, painter, col, row, rect, text, focusedCell);
+    });
+    connect(grid, &TStringGrid::OpenRequested, this,
+            [this, grid] { Editing.SG_Open_Edit(this, grid); });
+    connect(grid, &TStringGrid::GridCellSelected, this, [this] {
+        // Selecting another cell ends an edit in this grid.
+        QWidget* open = Editing.OpenGridEditor();
+        if (open && open->parentWidget() == this)
+            Editing.CloseGridEditor(true);
+    });
+    return grid;
+}
+
+void TTablePage::PaintTableCell(TStringGrid* grid, QPainter& painter, int col, int row,
+                                const QRect& rect, const QString& text, bool focusedCell) const {
+    QColor background = WindowColor();
+    if (focusedCell) {
+        background = LightYellowColor();
+    } else if (State.WorkConfig) {
+        if (const QColor rowColor = RowColor(row); rowColor.isValid())
+            background = rowColor;
+    }
+    painter.fillRect(rect, background);
+    painter.setPen(palette().color(QPalette::WindowText));
+    if (PaintOwnCell(painter, col, row, rect, text, focusedCell))
+        return;
+
+    painter.setFont(grid->font());
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QString shown = ShownText(text);
+    const bool leftAligned = grid->ColAlignment(col) & Qt::AlignLeft;
+    const int x = leftAligned ? rect.left() + metrics.horizontalAdvance(QLatin1Char('8')) / 2
+                              : rect.left() + (rect.width() - metrics.horizontalAdvance(shown)) / 2;
+    painter.drawText(QPoint(x, rect.top() + 2 + metrics.ascent()), shown);
 }
 
 } // namespace zanor
