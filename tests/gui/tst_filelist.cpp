@@ -5,6 +5,7 @@
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
+#include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
@@ -92,6 +93,7 @@ private slots:
     void openingARow_data();
     void openingARow();
     void lastTextReadReachesTheWindowButNeverOverAnOpenedFile();
+    void fileOpenedByHandFromTheListKeepsItsText();
     void encryptedRowsUseTheKeyDialogAndTheLastKey();
     void cancelAndEscapeLeaveTheList();
     void fileThatVanishedIsReportedOnceAndTheListGoesOn();
@@ -410,6 +412,29 @@ void TestFileList::lastTextReadReachesTheWindowButNeverOverAnOpenedFile() {
     QCOMPARE(State.WorkConfig->GetShleifName(1), std::string("First"));
     QVERIFY(memo().contains(QStringLiteral("First")));
     QVERIFY(!memo().contains(QStringLiteral("Second")));
+}
+
+// "Выбрать файл" leaves the list for the open dialog before the events that bring the fill's last
+// text ran: that text must not land over the file chosen by hand.
+void TestFileList::fileOpenedByHandFromTheListKeepsItsText() {
+    WriteBytes(Path("a.ini"), ConfigBytes("Listed"));
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("chosen.ini"));
+    WriteBytes(chosen, ConfigBytes("Chosen"));
+    Build();
+    testsupport::ScriptedDialogs dialogs;
+    Form->SetStandardDialogs(&dialogs);
+    dialogs.AnswerOpen(chosen);
+
+    Form->OpenFileListLayout();
+    Form->B_OpenDirectly->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.OpenRequests.size(), 1);
+    QCOMPARE(State.WorkConfig->GetShleifName(1), std::string("Chosen"));
+    QVERIFY(Form->Memo1->toPlainText().contains(QStringLiteral("Chosen")));
+    QVERIFY(!Form->Memo1->toPlainText().contains(QStringLiteral("Listed")));
+    QVERIFY(Form->windowTitle().endsWith(QDir::toNativeSeparators(chosen)));
+    Form->SetStandardDialogs(nullptr);
 }
 
 void TestFileList::encryptedRowsUseTheKeyDialogAndTheLastKey() {

@@ -77,6 +77,8 @@ void TForm2::B_OpenClick() {
 }
 
 void TForm2::B_OpenDirectlyClick() {
+    // The fill's last text first, or it would land over the file chosen here.
+    ListFileConfig->LoadPendingListText();
     ListFileConfig->hide();
     ButtonVisible(true);
     OpenFileDirectly();
