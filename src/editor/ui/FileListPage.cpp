@@ -1,3 +1,5 @@
+// The configuration file list: filled at once with placeholders, completed by the timer, sorted
+// by a column header, and a row chosen to be opened.
 #include "editor/ui/FileListPage.h"
 
 #include "model/SharedState.h"

@@ -7,7 +7,6 @@
 #include "editor/ui/FileListPage.h"
 #include "editor/ui/PageHost.h"
 #include "files/DeviceFiles.h"
-#include "files/FileList.h"
 #include "files/FileNameMask.h"
 #include "files/SafeFile.h"
 #include "files/ui/Drives.h"
@@ -29,12 +28,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QIcon;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -45,8 +42,6 @@ class QSlider;
 class QTableWidget;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace zanor {
 
