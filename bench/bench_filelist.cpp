@@ -159,18 +159,19 @@ BENCHMARK(BM_PlainTreeWidget_10000)->Unit(benchmark::kMillisecond);
 // One tick that tests two rows of the kind that comes first in the list.
 void TimerTick(benchmark::State& state, bool encryptedFirst) {
     zanor::TForm2& form = *Main().form;
+    zanor::TFileListPage& list = *form.ListFileConfig;
     auto refill = [&] {
         form.OpenFileListLayout();
-        form.TimerTestListConfig->stop();
-        if (encryptedFirst && form.SortDirection() > 0)
-            form.ListFileConfigColumnClick(0); // descending kinds: encrypted rows first
-        else if (!encryptedFirst && form.SortDirection() < 0)
-            form.ListFileConfigColumnClick(0);
+        list.TimerTestListConfig->stop();
+        if (encryptedFirst && list.SortDirection() > 0)
+            list.ListFileConfigColumnClick(0); // descending kinds: encrypted rows first
+        else if (!encryptedFirst && list.SortDirection() < 0)
+            list.ListFileConfigColumnClick(0);
     };
     refill();
     int ticks = 0;
     for (auto _ : state) {
-        form.TimerTestListConfigTimer();
+        list.TimerTestListConfigTimer();
         if (++ticks == (kFilesOfEachKind - 9) / 2) {
             state.PauseTiming();
             refill();

@@ -5,6 +5,7 @@
 #include "model/SharedState.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
+#include "support/ScriptedDialogs.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
@@ -92,6 +93,7 @@ private slots:
     void openingARow_data();
     void openingARow();
     void lastTextReadReachesTheWindowButNeverOverAnOpenedFile();
+    void fileOpenedByHandFromTheListKeepsItsText();
     void encryptedRowsUseTheKeyDialogAndTheLastKey();
     void cancelAndEscapeLeaveTheList();
     void fileThatVanishedIsReportedOnceAndTheListGoesOn();
@@ -176,7 +178,7 @@ void TestFileList::emptyOrMissingFolderGivesNoRows() {
     ModalAnswerer answers;
     Form->OpenFileListLayout();
     QCOMPARE(Form->ListFileConfig->topLevelItemCount(), 0);
-    QCOMPARE(Form->LabelPozList->text(), QStringLiteral("0 из 0"));
+    QCOMPARE(Form->ListFileConfig->LabelPozList->text(), QStringLiteral("0 из 0"));
     QVERIFY(!Form->B_OpenLIst->isEnabled());
     QVERIFY(Form->ListFileConfig->isVisible());
     QVERIFY(!Form->B_Open->isVisible() && !Form->PagesParam->isVisible());
@@ -199,7 +201,7 @@ void TestFileList::folderThatIsAFileIsTold() {
     QCOMPARE(answers.Answered(), 1);
     QVERIFY(message.contains(QStringLiteral("не является каталогом")));
     QVERIFY(message.contains(Path("plain")));
-    QCOMPARE(Form->LabelPozList->text(), QStringLiteral("0 из 0"));
+    QCOMPARE(Form->ListFileConfig->LabelPozList->text(), QStringLiteral("0 из 0"));
     QVERIFY(Form->B_CancelOpenList->isVisible());
 }
 
@@ -214,21 +216,21 @@ void TestFileList::fillsNineOfEachKindAtOnceAndTwoRowsPerTick() {
     QCOMPARE(Untested(), 16);
     QCOMPARE(Column(1).mid(0, 9), QStringList(9, QString()));
     QCOMPARE(Column(2).mid(9), QStringList(16, kIdentPlaceholder));
-    QCOMPARE(Form->LabelPozList->text(), QStringLiteral("1 из 25"));
-    QCOMPARE(LabelColour(Form->LabelPozList), kRed);
-    QVERIFY(Form->TimerTestListConfig->isActive());
-    QCOMPARE(Form->TimerTestListConfig->interval(), 50);
+    QCOMPARE(Form->ListFileConfig->LabelPozList->text(), QStringLiteral("1 из 25"));
+    QCOMPARE(LabelColour(Form->ListFileConfig->LabelPozList), kRed);
+    QVERIFY(Form->ListFileConfig->TimerTestListConfig->isActive());
+    QCOMPARE(Form->ListFileConfig->TimerTestListConfig->interval(), 50);
     testsupport::SaveScreenshot(Form.get(), QStringLiteral("filelist-filling"));
 
     for (int tick = 1; tick <= 8; ++tick) {
-        Form->TimerTestListConfigTimer();
+        Form->ListFileConfig->TimerTestListConfigTimer();
         QCOMPARE(Untested(), 16 - 2 * tick);
-        QCOMPARE(LabelColour(Form->LabelPozList), kRed);
-        QVERIFY(Form->TimerTestListConfig->isActive());
+        QCOMPARE(LabelColour(Form->ListFileConfig->LabelPozList), kRed);
+        QVERIFY(Form->ListFileConfig->TimerTestListConfig->isActive());
     }
-    Form->TimerTestListConfigTimer(); // the ninth finds nothing left
-    QVERIFY(!Form->TimerTestListConfig->isActive());
-    QCOMPARE(LabelColour(Form->LabelPozList), FinishedColour());
+    Form->ListFileConfig->TimerTestListConfigTimer(); // the ninth finds nothing left
+    QVERIFY(!Form->ListFileConfig->TimerTestListConfig->isActive());
+    QCOMPARE(LabelColour(Form->ListFileConfig->LabelPozList), FinishedColour());
     QVERIFY(FinishedColour() != kRed);
 }
 
@@ -242,13 +244,13 @@ void TestFileList::timerCompletesTheListWhileItIsShown() {
     Build();
     Form->OpenFileListLayout();
     QCOMPARE(Untested(), 6); // three of each kind
-    QTRY_VERIFY(!Form->TimerTestListConfig->isActive());
+    QTRY_VERIFY(!Form->ListFileConfig->TimerTestListConfig->isActive());
     QCOMPARE(Untested(), 0);
     QCOMPARE(Column(2).count(QStringLiteral("ABCD-EF01-2345")), 12);
-    QCOMPARE(LabelColour(Form->LabelPozList), FinishedColour());
+    QCOMPARE(LabelColour(Form->ListFileConfig->LabelPozList), FinishedColour());
     // The list goes on working: the user moves down a row.
     QTest::keyClick(Form->ListFileConfig, Qt::Key_Down);
-    QCOMPARE(Form->LabelPozList->text(), QStringLiteral("2 из 24"));
+    QCOMPARE(Form->ListFileConfig->LabelPozList->text(), QStringLiteral("2 из 24"));
     testsupport::SaveScreenshot(Form.get(), QStringLiteral("filelist-done"));
 }
 
@@ -313,7 +315,7 @@ void TestFileList::headerClicksSortWithOneSharedDirection() {
     QCOMPARE(headerImages(), (QList<qint64>{none, none, none, FileListImage(4).cacheKey()}));
     // The selected row stays selected and the label follows it.
     QCOMPARE(Form->ListFileConfig->currentItem(), selected);
-    QCOMPARE(Form->LabelPozList->text(), QStringLiteral("4 из 4"));
+    QCOMPARE(Form->ListFileConfig->LabelPozList->text(), QStringLiteral("4 из 4"));
 
     ClickHeader(3);
     QCOMPARE(Column(3), (QStringList{"a.ini", "b.ini", "c.ini", "d.cry"}));
@@ -322,7 +324,7 @@ void TestFileList::headerClicksSortWithOneSharedDirection() {
     ClickHeader(0); // another column continues the alternation: descending kinds
     QCOMPARE(Column(3).front(), QStringLiteral("d.cry"));
     QCOMPARE(headerImages(), (QList<qint64>{FileListImage(4).cacheKey(), none, none, none}));
-    QCOMPARE(Form->SortDirection(), -1);
+    QCOMPARE(Form->ListFileConfig->SortDirection(), -1);
 
     // Refilling the list keeps the direction: the next click sorts ascending.
     Form->OpenFileListLayout();
@@ -370,7 +372,7 @@ void TestFileList::openingARow() {
     QTreeWidget* list = Form->ListFileConfig;
     const QPoint at = list->visualItemRect(row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(Form->LabelPozList->text(), QStringLiteral("2 из 2"));
+    QCOMPARE(Form->ListFileConfig->LabelPozList->text(), QStringLiteral("2 из 2"));
     if (how == "double click")
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     else if (how == "Enter")
@@ -385,8 +387,8 @@ void TestFileList::openingARow() {
         Form->StaticTextStatus->text().startsWith(QStringLiteral("Конфигурация сохраненная (")));
     QVERIFY(!list->isVisible());
     QVERIFY(Form->B_Open->isVisible() && Form->PagesParam->isVisible());
-    QVERIFY(!Form->LabelPozList->isVisible() && !Form->B_OpenLIst->isVisible());
-    QVERIFY(!Form->TimerTestListConfig->isActive());
+    QVERIFY(!Form->ListFileConfig->LabelPozList->isVisible() && !Form->B_OpenLIst->isVisible());
+    QVERIFY(!Form->ListFileConfig->TimerTestListConfig->isActive());
 }
 
 void TestFileList::lastTextReadReachesTheWindowButNeverOverAnOpenedFile() {
@@ -405,11 +407,34 @@ void TestFileList::lastTextReadReachesTheWindowButNeverOverAnOpenedFile() {
     Form->OpenFileListLayout();
     Form->ListFileConfig->clearSelection();
     RowNamed(QStringLiteral("a.ini"))->setSelected(true);
-    Form->ListFileConfigDblClick();
+    Form->ListFileConfig->ListFileConfigDblClick();
     QCoreApplication::processEvents();
     QCOMPARE(State.WorkConfig->GetShleifName(1), std::string("First"));
     QVERIFY(memo().contains(QStringLiteral("First")));
     QVERIFY(!memo().contains(QStringLiteral("Second")));
+}
+
+// "Выбрать файл" leaves the list for the open dialog before the events that bring the fill's last
+// text ran: that text must not land over the file chosen by hand.
+void TestFileList::fileOpenedByHandFromTheListKeepsItsText() {
+    WriteBytes(Path("a.ini"), ConfigBytes("Listed"));
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("chosen.ini"));
+    WriteBytes(chosen, ConfigBytes("Chosen"));
+    Build();
+    testsupport::ScriptedDialogs dialogs;
+    Form->SetStandardDialogs(&dialogs);
+    dialogs.AnswerOpen(chosen);
+
+    Form->OpenFileListLayout();
+    Form->B_OpenDirectly->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.OpenRequests.size(), 1);
+    QCOMPARE(State.WorkConfig->GetShleifName(1), std::string("Chosen"));
+    QVERIFY(Form->Memo1->toPlainText().contains(QStringLiteral("Chosen")));
+    QVERIFY(!Form->Memo1->toPlainText().contains(QStringLiteral("Listed")));
+    QVERIFY(Form->windowTitle().endsWith(QDir::toNativeSeparators(chosen)));
+    Form->SetStandardDialogs(nullptr);
 }
 
 void TestFileList::encryptedRowsUseTheKeyDialogAndTheLastKey() {
@@ -470,7 +495,7 @@ void TestFileList::cancelAndEscapeLeaveTheList() {
         QVERIFY2(!Form->ListFileConfig->isVisible(), how);
         QVERIFY(Form->B_Config->isVisible() && Form->PagesParam->isVisible());
         QVERIFY(!Form->B_CancelOpenList->isVisible());
-        QVERIFY(!Form->TimerTestListConfig->isActive());
+        QVERIFY(!Form->ListFileConfig->TimerTestListConfig->isActive());
         QCOMPARE(Untested(), 3); // untested rows stay so until the list is filled again
         QCOMPARE(State.WorkConfig->GetShleifName(1), std::string("Kept"));
     }
@@ -498,7 +523,7 @@ void TestFileList::fileThatVanishedIsReportedOnceAndTheListGoesOn() {
         QTest::mouseClick(error->B_Continue, Qt::LeftButton);
     });
     const int reports = app->ReportsShown();
-    QTRY_VERIFY(!Form->TimerTestListConfig->isActive());
+    QTRY_VERIFY(!Form->ListFileConfig->TimerTestListConfig->isActive());
     QCOMPARE(app->ReportsShown(), reports + 1);
     QVERIFY(message.contains(QStringLiteral("t10.ini")));
     QCOMPARE(Untested(), 0);
@@ -595,7 +620,7 @@ void TestFileList::fileSwappedForAFifoDoesNotHoldTheWindow() {
         QTest::mouseClick(error->B_Continue, Qt::LeftButton);
     });
     const int reports = app->ReportsShown();
-    QTRY_VERIFY(!Form->TimerTestListConfig->isActive());
+    QTRY_VERIFY(!Form->ListFileConfig->TimerTestListConfig->isActive());
     QCOMPARE(Untested(), 0);
     QCOMPARE(app->ReportsShown(), reports + 1);
     QVERIFY2(message.contains(QStringLiteral("t9.ini")), qPrintable(message));

@@ -224,7 +224,7 @@ void TestMainWindow::frameButtonsAndPages() {
     QCOMPARE(shownTabs, (QStringList{"Общие", "Индикация", "Разделы", "Шлейфы", "Реле", "Ключи"}));
     QVERIFY(form.PagesParam->isVisible());
     QVERIFY(!form.ListFileConfig->isVisible());
-    QVERIFY(!form.LabelPozList->isVisible());
+    QVERIFY(!form.ListFileConfig->LabelPozList->isVisible());
     QVERIFY(!form.T_HideToolTip->isActive());
     QCOMPARE(form.T_HideToolTip->interval(), 1800);
 }
@@ -655,7 +655,7 @@ void TestMainWindow::fileListColumnsCannotBeResized() {
     const QList<QWidget*> editButtons{form.B_Open, form.B_Print,   form.B_SaveToDevice,
                                       form.B_Save, form.B_Default, form.B_Config};
     const QList<QWidget*> listControls{form.B_CancelOpenList, form.B_OpenLIst, form.B_OpenDirectly,
-                                       form.LabelPozList};
+                                       form.ListFileConfig->LabelPozList};
     for (QWidget* w : editButtons)
         w->hide();
     for (QWidget* w : listControls)

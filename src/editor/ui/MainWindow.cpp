@@ -13,18 +13,14 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -46,22 +42,6 @@ QFont ButtonFont() {
     font.setItalic(true);
     return font;
 }
-
-// The report list's grid: a line right of and below every cell.
-class GridLinesDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        const QRect r = option.rect;
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(r.topRight(), r.bottomRight());
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->restore();
-    }
-};
 
 // Keeps the pages whose tabs are hidden out of reach: the tab bar's arrow, Home and End keys,
 // its wheel and the page control's Ctrl+Tab and Ctrl+PageUp/PageDown step over hidden tabs
@@ -181,7 +161,6 @@ void TForm2::FormCreate() {
     BuildButtons();
     BuildFileList();
     BuildPages();
-    BuildFileListBehaviour();
 
     T_HideToolTip = new QTimer(this);
     T_HideToolTip->setObjectName(QStringLiteral("T_HideToolTip"));
@@ -266,18 +245,6 @@ void TForm2::BuildButtons() {
     for (TBitBtn* b : {B_OpenLIst, B_OpenDirectly, B_CancelOpenList})
         b->hide();
 
-    LabelPozList = new QLabel(QStringLiteral("9999 из 9999"), this);
-    LabelPozList->setObjectName(QStringLiteral("LabelPozList"));
-    QFont big(SansFamily());
-    big.setPixelSize(21);
-    big.setBold(true);
-    LabelPozList->setFont(big);
-    LabelPozList->setAlignment(Qt::AlignCenter);
-    const int labelLeft = gap + 160 + gap + 230 + gap;
-    LabelPozList->setGeometry(labelLeft, kButtonTop, kClientWidth - gap - 160 - gap - labelLeft,
-                              kButtonHeight);
-    LabelPozList->hide();
-
     connect(B_Default, &TBitBtn::clicked, this, &TForm2::B_DefaultClick);
     connect(B_Config, &TBitBtn::clicked, this, &TForm2::B_ConfigClick);
     // Files and device.
@@ -289,33 +256,16 @@ void TForm2::BuildButtons() {
 }
 
 void TForm2::BuildFileList() {
-    ListFileConfig = new QTreeWidget(this);
-    ListFileConfig->setObjectName(QStringLiteral("ListFileConfig"));
-    ListFileConfig->setGeometry(4, kPagesTop, kClientWidth - 8, kPagesHeight);
-    ListFileConfig->setRootIsDecorated(false);
-    ListFileConfig->setUniformRowHeights(true);
-    ListFileConfig->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListFileConfig->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListFileConfig->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListFileConfig->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListFileConfig->setItemDelegate(new GridLinesDelegate(ListFileConfig));
-    QFont font(MonoFamily());
-    font.setPixelSize(19);
-    font.setBold(true);
-    ListFileConfig->setFont(font);
-    ListFileConfig->setHeaderLabels({QString(), QStringLiteral("Псевдоним"),
-                                     QStringLiteral("Идентификатор"), QStringLiteral("Файл")});
-    ListFileConfig->headerItem()->setTextAlignment(2, Qt::AlignCenter);
-    // The user cannot change the column widths: the list is wider than the window on purpose.
-    QHeaderView* header = ListFileConfig->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setMinimumSectionSize(1);
-    const int widths[] = {25, 140, 185, 780};
-    for (int c = 0; c < 4; ++c)
-        header->resizeSection(c, widths[c]);
-    ListFileConfig->hide();
+    // The list covers the pages; its position label fills the command row between the list
+    // mode's open buttons and its cancel button.
+    constexpr int gap = 6;
+    const int labelLeft = B_OpenDirectly->geometry().right() + 1 + gap;
+    ListFileConfig = new TFileListPage(*this, State, this);
+    ListFileConfig->Create_FileList(
+        QRect(4, kPagesTop, kClientWidth - 8, kPagesHeight),
+        QRect(labelLeft, kButtonTop, B_CancelOpenList->x() - gap - labelLeft, kButtonHeight));
+    connect(B_CancelOpenList, &TBitBtn::clicked, this, &TForm2::B_CancelOpenListClick);
+    connect(B_OpenLIst, &TBitBtn::clicked, ListFileConfig, &TFileListPage::ListFileConfigDblClick);
 }
 
 QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {

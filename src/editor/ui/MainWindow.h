@@ -5,10 +5,10 @@
 
 #include "editor/UndoHistory.h"
 #include "editor/ui/CommonPage.h"
+#include "editor/ui/FileListPage.h"
 #include "editor/ui/IndicPage.h"
 #include "editor/ui/PageHost.h"
 #include "files/DeviceFiles.h"
-#include "files/FileList.h"
 #include "files/FileNameMask.h"
 #include "files/SafeFile.h"
 #include "files/ui/Drives.h"
@@ -30,11 +30,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QIcon;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -43,8 +41,6 @@ class QPlainTextEdit;
 class QRect;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace zanor {
 
@@ -62,17 +58,13 @@ class TShleifsPage;
 class TRelePage;
 class TKeysPage;
 class TDialogConfig;
-
-// The file list's images: 0 text file, 1 encrypted file, 2 not sorted by this column,
-// 3 sorted ascending, 4 sorted descending.
-const QIcon& FileListImage(int index);
 class TFormLogicalDisks;
 class TFormPanelChanges;
 class TFindBar;
 struct RuleTarget;
 struct RuleViolation;
 
-class TForm2 : public QWidget, public TPageHost {
+class TForm2 : public QWidget, public TPageHost, public TFileListHost {
     Q_OBJECT
 
 public:
@@ -117,7 +109,7 @@ public:
 
     // The configuration text (Windows-1251, CR LF lines) read last; Memo1 shows it.
     const std::string& ConfigText() const { return ConfigTextBytes; }
-    void SetConfigText(std::string cp1251);
+    void SetConfigText(std::string cp1251) override;
     // Resets `target`, reads the configuration text into it and completes its file keys with
     // `key`, then redraws every page.
     void LoadFormFromFile(zanor::T_Command_DEVICE& target, std::string_view key);
@@ -308,8 +300,7 @@ public:
     QWidget* TabDebug = nullptr;
     QLabel* StaticTextStatus = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
-    QTreeWidget* ListFileConfig = nullptr;
-    QLabel* LabelPozList = nullptr;
+    TFileListPage* ListFileConfig = nullptr;
     QTimer* T_HideToolTip = nullptr;
 
     // Working settings (read when the window is created) and the dialog that edits them,
@@ -318,38 +309,18 @@ public:
     TParamWork ParamWork;
     TDialogConfig* DialogConfig();
 
-    // The configuration file list (MainWindowFileList.cpp): the files of the save folder with
-    // their alias and identifier, filled at once with placeholders and completed by a timer.
+    // The configuration file list (FileListPage.h) takes the pages' place while a file is
+    // chosen; the window switches between the two and loads the chosen file.
 public:
     void ButtonVisible(bool visible);
     void OpenFileListLayout(); // the list branch of "Открыть"
-    void OpenFileList();
-    void TimerTestListConfigTimer();
-    void ListFileConfigColumnClick(int column);
-    void ListFileConfigSelectItem();
-    void ListFileConfigDblClick();
-    void B_CancelOpenListClick();
-    int SortDirection() const { return ListSortDirection; }
-    QTimer* TimerTestListConfig = nullptr;
+    void B_CancelOpenListClick() override;
 
 private:
-    void BuildFileListBehaviour();
-    void FindFileList(std::vector<FileListRow>& rows, bool encrypted);
-    // Reads the row's alias and identifier; false when the file can't be read.
-    // A row read while the list is filled leaves its text to be loaded after the fill.
-    bool TestListRow(QTreeWidgetItem* row, bool deferLoad = false);
-    void LoadPendingListText();
-    std::filesystem::path ListedFile(const QTreeWidgetItem* row) const;
-    void SetListPosition();
-    void ReportUnreadableListFile();
-    QString SaveFolder() const;
-    int ListSortDirection = 1; // one direction for every column, never reset
-    FolderListStatus LastListStatus = FolderListStatus::Ok;
-    std::filesystem::path ListFolder; // the folder listed, as bytes; rows open names in it
-    QString UnreadableListFile;
-    bool ListFailureReported = false;
-    std::string PendingListText; // the last text file read by the fill, not yet in the window
-    bool ListTextPending = false;
+    QString SaveFolder() const override;
+    void EnableListOpen(bool enabled) override;
+    void OpenListedFile(const std::filesystem::path& file, const QString& shownPath,
+                        bool encrypted) override;
 
 private:
     TDialogConfig* DialogConfigWindow = nullptr;

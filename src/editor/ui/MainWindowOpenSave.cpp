@@ -8,10 +8,12 @@
 #include "textformat/ConfigLoad.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
+#include "widgets/Unit_SetColor.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTimer>
 
 namespace zanor {
 
@@ -75,9 +77,93 @@ void TForm2::B_OpenClick() {
 }
 
 void TForm2::B_OpenDirectlyClick() {
+    // The fill's last text first, or it would land over the file chosen here.
+    ListFileConfig->LoadPendingListText();
     ListFileConfig->hide();
     ButtonVisible(true);
     OpenFileDirectly();
+}
+
+// The list mode: the list and its buttons in place of the pages and the edit-mode buttons.
+void TForm2::ButtonVisible(bool visible) {
+    for (QWidget* w : {static_cast<QWidget*>(B_Open), static_cast<QWidget*>(B_Print),
+                       static_cast<QWidget*>(B_Save), static_cast<QWidget*>(B_Default),
+                       static_cast<QWidget*>(B_Config), static_cast<QWidget*>(PagesParam)})
+        w->setVisible(visible);
+    // A panel that is armed keeps its device button hidden.
+    B_SaveToDevice->setVisible(visible && B_SaveToDevice->isEnabled());
+    for (QWidget* w : {static_cast<QWidget*>(B_CancelOpenList), static_cast<QWidget*>(B_OpenLIst),
+                       static_cast<QWidget*>(B_OpenDirectly),
+                       static_cast<QWidget*>(ListFileConfig->LabelPozList)})
+        w->setVisible(!visible);
+    if (visible)
+        ListFileConfig->TimerTestListConfig->stop();
+    else
+        ListFileConfig->TimerTestListConfig->start();
+}
+
+QString TForm2::SaveFolder() const {
+    return QString::fromStdString(WithTrailingSeparator(ParamWork.ListPathSave));
+}
+
+void TForm2::OpenFileListLayout() {
+    ListFileConfig->OpenFileList();
+    ButtonVisible(false);
+    ListFileConfig->show();
+    ListFileConfig->setFocus(Qt::OtherFocusReason);
+    if (QTreeWidgetItem* first = ListFileConfig->topLevelItem(0)) {
+        ListFileConfig->setCurrentItem(first);
+        first->setSelected(true);
+    }
+    ListFileConfig->ListFileConfigSelectItem();
+    DrawButtons();
+
+    // A missing folder is an empty list; one that is not a folder, or can't be read, is told.
+    const FolderListStatus status = ListFileConfig->ListStatus();
+    if (status == FolderListStatus::NotAFolder || status == FolderListStatus::Unreadable) {
+        FormErrorMessage->SetMessages(
+            (status == FolderListStatus::NotAFolder
+                 ? QStringLiteral("Каталог сохранения файлов не является каталогом: ")
+                 : QStringLiteral("Каталог сохранения файлов не может быть прочитан: ")) +
+                SaveFolder(),
+            QStringLiteral("Укажите каталог сохранения файлов в настройках"), false, true);
+        FormErrorMessage->exec();
+    }
+}
+
+void TForm2::EnableListOpen(bool enabled) {
+    B_OpenLIst->setEnabled(enabled);
+}
+
+void TForm2::OpenListedFile(const std::filesystem::path& file, const QString& path,
+                            bool encrypted) {
+    if (encrypted) {
+        PaintControl(ListFileConfig, false);
+        std::string key = FormDialogSetKeyConfig->LastFileKey();
+        const bool decrypted = LoadEncryptedFile(file, key);
+        PaintControl(ListFileConfig, focusWidget() == ListFileConfig);
+        if (!decrypted)
+            return;
+        LoadFormFromFile(*State.WorkConfig, key);
+        SetFileStatus(path, file, skDeviceFile);
+    } else {
+        // A file that went away since it was listed: told, and the list stays.
+        if (!LoadPlainFile(file)) {
+            ShowOpenError();
+            return;
+        }
+        LoadFormFromFile(*State.WorkConfig, {});
+        SetFileStatus(path, file, skSavedFile);
+    }
+    SetWindowTitleFor(path);
+    ListFileConfig->hide();
+    ButtonVisible(true);
+}
+
+void TForm2::B_CancelOpenListClick() {
+    ListFileConfig->LoadPendingListText();
+    ListFileConfig->hide();
+    ButtonVisible(true);
 }
 
 void TForm2::OpenFileDirectly() {

@@ -1,12 +1,11 @@
-// The configuration file list: the files of the save folder by alias and identifier, shown at
-// once with placeholders and completed two rows per timer tick while the user already sees it.
-#include "editor/ui/MainWindow.h"
+// The configuration file list: filled at once with placeholders, completed by the timer, sorted
+// by a column header, and a row chosen to be opened.
+#include "editor/ui/FileListPage.h"
 
-#include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "files/FileList.h"
 #include "model/SharedState.h"
 #include "textformat/ConfigLoad.h"
 #include "textformat/Cp1251.h"
+#include "widgets/DesignFonts.h"
 #include "widgets/FormError.h"
 #include "widgets/GuardedApplication.h"
 #include "widgets/Unit_SetColor.h"
@@ -17,9 +16,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTabWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +31,22 @@ constexpr int kRowsPerTick = 2;
 constexpr int kTestedWhileBuilding = 9; // rows of each kind read before the list is shown
 
 const QColor kFillingColour(255, 0, 0);
+
+// The report list's grid: a line right of and below every cell.
+class GridLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect r = option.rect;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
 
 // One row of the list: the texts are taken from the row record whenever the view asks.
 class FileListItem : public QTreeWidgetItem {
@@ -76,7 +91,7 @@ FileListItem* AsFileRow(QTreeWidgetItem* item) {
 // Enter opens the selected row, Escape leaves the list.
 class ListKeys : public QObject {
 public:
-    ListKeys(TForm2* form, QObject* parent) : QObject(parent), Form(form) {}
+    ListKeys(TFileListPage* list, TFileListHost& host) : QObject(list), List(list), Host(host) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -88,10 +103,10 @@ protected:
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            Form->ListFileConfigDblClick();
+            List->ListFileConfigDblClick();
             return true;
         case Qt::Key_Escape:
-            Form->B_CancelOpenListClick();
+            Host.B_CancelOpenListClick();
             return true;
         default:
             return false;
@@ -99,7 +114,8 @@ protected:
     }
 
 private:
-    TForm2* Form;
+    TFileListPage* List;
+    TFileListHost& Host;
 };
 
 } // namespace
@@ -116,89 +132,81 @@ const QIcon& FileListImage(int index) {
     return index >= 0 && index < images.size() ? images.at(index) : none;
 }
 
-void TForm2::BuildFileListBehaviour() {
+TFileListPage::TFileListPage(TFileListHost& host, SharedState& state, QWidget* parent)
+    : QTreeWidget(parent), Host(host), State(state) {
+    setObjectName(QStringLiteral("ListFileConfig"));
+}
+
+void TFileListPage::Create_FileList(const QRect& listArea, const QRect& labelArea) {
+    setGeometry(listArea);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setItemDelegate(new GridLinesDelegate(this));
+    QFont font(MonoFamily());
+    font.setPixelSize(19);
+    font.setBold(true);
+    setFont(font);
+    setHeaderLabels({QString(), QStringLiteral("Псевдоним"), QStringLiteral("Идентификатор"),
+                     QStringLiteral("Файл")});
+    headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    // The user cannot change the column widths: the list is wider than the window on purpose.
+    QHeaderView* columns = header();
+    columns->setStretchLastSection(false);
+    columns->setSectionsMovable(false);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setMinimumSectionSize(1);
+    const int widths[] = {25, 140, 185, 780};
+    for (int c = 0; c < 4; ++c)
+        columns->resizeSection(c, widths[c]);
+    hide();
+
+    LabelPozList = new QLabel(QStringLiteral("9999 из 9999"), parentWidget());
+    LabelPozList->setObjectName(QStringLiteral("LabelPozList"));
+    QFont big(SansFamily());
+    big.setPixelSize(21);
+    big.setBold(true);
+    LabelPozList->setFont(big);
+    LabelPozList->setAlignment(Qt::AlignCenter);
+    LabelPozList->setGeometry(labelArea);
+    LabelPozList->hide();
+
     TimerTestListConfig = new QTimer(this);
     TimerTestListConfig->setObjectName(QStringLiteral("TimerTestListConfig"));
     TimerTestListConfig->setInterval(kListTickMs);
-    connect(TimerTestListConfig, &QTimer::timeout, this, &TForm2::TimerTestListConfigTimer);
+    connect(TimerTestListConfig, &QTimer::timeout, this, &TFileListPage::TimerTestListConfigTimer);
 
-    ListFileConfig->setIconSize(QSize(16, 16));
-    ListFileConfig->header()->setSectionsClickable(true);
-    AttachFocusColor(ListFileConfig);
-    ListFileConfig->installEventFilter(new ListKeys(this, ListFileConfig));
-    connect(ListFileConfig->header(), &QHeaderView::sectionClicked, this,
-            &TForm2::ListFileConfigColumnClick);
-    connect(ListFileConfig, &QTreeWidget::itemSelectionChanged, this,
-            &TForm2::ListFileConfigSelectItem);
-    connect(ListFileConfig, &QTreeWidget::itemDoubleClicked, this, &TForm2::ListFileConfigDblClick);
-
-    connect(B_CancelOpenList, &TBitBtn::clicked, this, &TForm2::B_CancelOpenListClick);
-    connect(B_OpenLIst, &TBitBtn::clicked, this, &TForm2::ListFileConfigDblClick);
+    setIconSize(QSize(16, 16));
+    columns->setSectionsClickable(true);
+    AttachFocusColor(this);
+    installEventFilter(new ListKeys(this, Host));
+    connect(columns, &QHeaderView::sectionClicked, this, &TFileListPage::ListFileConfigColumnClick);
+    connect(this, &QTreeWidget::itemSelectionChanged, this,
+            &TFileListPage::ListFileConfigSelectItem);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &TFileListPage::ListFileConfigDblClick);
 }
 
-void TForm2::ButtonVisible(bool visible) {
-    for (QWidget* w : {static_cast<QWidget*>(B_Open), static_cast<QWidget*>(B_Print),
-                       static_cast<QWidget*>(B_Save), static_cast<QWidget*>(B_Default),
-                       static_cast<QWidget*>(B_Config), static_cast<QWidget*>(PagesParam)})
-        w->setVisible(visible);
-    // A panel that is armed keeps its device button hidden.
-    B_SaveToDevice->setVisible(visible && B_SaveToDevice->isEnabled());
-    for (QWidget* w : {static_cast<QWidget*>(B_CancelOpenList), static_cast<QWidget*>(B_OpenLIst),
-                       static_cast<QWidget*>(B_OpenDirectly), static_cast<QWidget*>(LabelPozList)})
-        w->setVisible(!visible);
-    if (visible)
-        TimerTestListConfig->stop();
-    else
-        TimerTestListConfig->start();
-}
-
-QString TForm2::SaveFolder() const {
-    return QString::fromStdString(WithTrailingSeparator(ParamWork.ListPathSave));
-}
-
-void TForm2::OpenFileListLayout() {
-    OpenFileList();
-    ButtonVisible(false);
-    ListFileConfig->show();
-    ListFileConfig->setFocus(Qt::OtherFocusReason);
-    if (QTreeWidgetItem* first = ListFileConfig->topLevelItem(0)) {
-        ListFileConfig->setCurrentItem(first);
-        first->setSelected(true);
-    }
-    ListFileConfigSelectItem();
-    DrawButtons();
-
-    // A missing folder is an empty list; one that is not a folder, or can't be read, is told.
-    const FolderListStatus status = LastListStatus;
-    if (status == FolderListStatus::NotAFolder || status == FolderListStatus::Unreadable) {
-        FormErrorMessage->SetMessages(
-            (status == FolderListStatus::NotAFolder
-                 ? QStringLiteral("Каталог сохранения файлов не является каталогом: ")
-                 : QStringLiteral("Каталог сохранения файлов не может быть прочитан: ")) +
-                SaveFolder(),
-            QStringLiteral("Укажите каталог сохранения файлов в настройках"), false, true);
-        FormErrorMessage->exec();
-    }
-}
-
-void TForm2::OpenFileList() {
+void TFileListPage::OpenFileList() {
     LoadPendingListText();
     // One layout and paint for the whole fill, not one per row.
-    ListFileConfig->setUpdatesEnabled(false);
-    ListFileConfig->clear();
+    setUpdatesEnabled(false);
+    clear();
     for (int c = 0; c < 4; ++c)
-        ListFileConfig->headerItem()->setIcon(c, FileListImage(2));
+        headerItem()->setIcon(c, FileListImage(2));
     ListFailureReported = false;
     UnreadableListFile.clear();
 
     // Without the trailing separator, so that a file in the folder's place is told as such.
-    const QString folder = QDir::cleanPath(SaveFolder());
+    const QString folder = QDir::cleanPath(Host.SaveFolder());
     ListFolder = std::filesystem::path(QFile::encodeName(folder).toStdString());
     ConfigFolderListing listing = ListConfigFolder(ListFolder);
     LastListStatus = listing.status;
     FindFileList(listing.rows, false);
     FindFileList(listing.rows, true);
-    ListFileConfig->setUpdatesEnabled(true);
+    setUpdatesEnabled(true);
 
     SetListPosition();
     QPalette palette = LabelPozList->palette();
@@ -207,7 +215,7 @@ void TForm2::OpenFileList() {
     ReportUnreadableListFile();
 }
 
-void TForm2::FindFileList(std::vector<FileListRow>& rows, bool encrypted) {
+void TFileListPage::FindFileList(std::vector<FileListRow>& rows, bool encrypted) {
     // The rows are moved into the items: the listing is not used after the fill.
     const ConfigFileKind kind = encrypted ? ConfigFileKind::Encrypted : ConfigFileKind::Text;
     QList<QTreeWidgetItem*> items;
@@ -222,17 +230,17 @@ void TForm2::FindFileList(std::vector<FileListRow>& rows, bool encrypted) {
             TestListRow(item, true);
         items.append(item);
     }
-    ListFileConfig->addTopLevelItems(items);
+    addTopLevelItems(items);
 }
 
-std::filesystem::path TForm2::ListedFile(const QTreeWidgetItem* item) const {
+std::filesystem::path TFileListPage::ListedFile(const QTreeWidgetItem* item) const {
     const auto* row = item && item->type() == FileListItem::kType
                           ? static_cast<const FileListItem*>(item)
                           : nullptr;
     return row ? ListFolder / row->Row.name : std::filesystem::path();
 }
 
-bool TForm2::TestListRow(QTreeWidgetItem* item, bool deferLoad) {
+bool TFileListPage::TestListRow(QTreeWidgetItem* item, bool deferLoad) {
     FileListItem* row = AsFileRow(item);
     if (!row)
         return true;
@@ -247,7 +255,7 @@ bool TForm2::TestListRow(QTreeWidgetItem* item, bool deferLoad) {
         ListTextPending = true;
         if (deferLoad) {
             // While filling only the last text read reaches the window, once the list is shown.
-            QTimer::singleShot(0, this, &TForm2::LoadPendingListText);
+            QTimer::singleShot(0, this, &TFileListPage::LoadPendingListText);
         } else {
             LoadPendingListText();
         }
@@ -261,21 +269,20 @@ bool TForm2::TestListRow(QTreeWidgetItem* item, bool deferLoad) {
     return readable;
 }
 
-void TForm2::LoadPendingListText() {
+void TFileListPage::LoadPendingListText() {
     if (!ListTextPending)
         return;
     ListTextPending = false;
-    SetConfigText(std::move(PendingListText));
+    LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema, PendingListText, {});
+    Host.SetConfigText(std::move(PendingListText));
     PendingListText.clear();
-    ::zanor::LoadFormFromFile(*State.ScratchConfig, *State.LexPipe, *State.CurLexema, ConfigText(),
-                              {});
 }
 
-void TForm2::TimerTestListConfigTimer() {
+void TFileListPage::TimerTestListConfigTimer() {
     LoadPendingListText();
     int tested = 0;
-    for (int i = 0, n = ListFileConfig->topLevelItemCount(); i < n && tested < kRowsPerTick; ++i) {
-        FileListItem* row = AsFileRow(ListFileConfig->topLevelItem(i));
+    for (int i = 0, n = topLevelItemCount(); i < n && tested < kRowsPerTick; ++i) {
+        FileListItem* row = AsFileRow(topLevelItem(i));
         if (row && !row->Row.tested) {
             ++tested;
             TestListRow(row);
@@ -290,7 +297,7 @@ void TForm2::TimerTestListConfigTimer() {
     ReportUnreadableListFile();
 }
 
-void TForm2::ReportUnreadableListFile() {
+void TFileListPage::ReportUnreadableListFile() {
     // One report for each filling of the list: a folder that vanished as a whole would
     // otherwise bring one for every row.
     if (UnreadableListFile.isEmpty() || ListFailureReported)
@@ -306,81 +313,50 @@ void TForm2::ReportUnreadableListFile() {
         qWarning("%s", qPrintable(what));
 }
 
-void TForm2::SetListPosition() {
-    const QList<QTreeWidgetItem*> selected = ListFileConfig->selectedItems();
-    const int n =
-        selected.isEmpty() ? 0 : ListFileConfig->indexOfTopLevelItem(selected.front()) + 1;
-    LabelPozList->setText(
-        QStringLiteral("%1 из %2").arg(n).arg(ListFileConfig->topLevelItemCount()));
+void TFileListPage::SetListPosition() {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    const int n = selected.isEmpty() ? 0 : indexOfTopLevelItem(selected.front()) + 1;
+    LabelPozList->setText(QStringLiteral("%1 из %2").arg(n).arg(topLevelItemCount()));
 }
 
-void TForm2::ListFileConfigSelectItem() {
+void TFileListPage::ListFileConfigSelectItem() {
     SetListPosition();
-    B_OpenLIst->setEnabled(!ListFileConfig->selectedItems().isEmpty());
+    Host.EnableListOpen(!selectedItems().isEmpty());
 }
 
-void TForm2::ListFileConfigColumnClick(int column) {
+void TFileListPage::ListFileConfigColumnClick(int column) {
     ListSortDirection = -ListSortDirection;
     const int direction = ListSortDirection;
-    QTreeWidgetItem* current = ListFileConfig->currentItem();
-    const QList<QTreeWidgetItem*> selected = ListFileConfig->selectedItems();
-    QList<QTreeWidgetItem*> items = ListFileConfig->invisibleRootItem()->takeChildren();
+    QTreeWidgetItem* current = currentItem();
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
     std::stable_sort(
         items.begin(), items.end(), [column, direction](QTreeWidgetItem* a, QTreeWidgetItem* b) {
             const FileListItem* x = AsFileRow(a);
             const FileListItem* y = AsFileRow(b);
             return x && y && CompareFileListRows(x->Row, y->Row, column) * direction < 0;
         });
-    ListFileConfig->addTopLevelItems(items);
+    addTopLevelItems(items);
     if (current)
-        ListFileConfig->setCurrentItem(current);
+        setCurrentItem(current);
     for (QTreeWidgetItem* item : selected)
         item->setSelected(true);
     if (current)
-        ListFileConfig->scrollToItem(current);
+        scrollToItem(current);
     for (int c = 0; c < 4; ++c)
-        ListFileConfig->headerItem()->setIcon(c, FileListImage(c != column     ? 2
-                                                               : direction < 0 ? 4
-                                                                               : 3));
+        headerItem()->setIcon(c, FileListImage(c != column ? 2 : direction < 0 ? 4 : 3));
     ListFileConfigSelectItem();
 }
 
-void TForm2::ListFileConfigDblClick() {
+void TFileListPage::ListFileConfigDblClick() {
     LoadPendingListText();
-    const QList<QTreeWidgetItem*> selected = ListFileConfig->selectedItems();
+    const QList<QTreeWidgetItem*> selected = selectedItems();
     FileListItem* row = selected.isEmpty() ? nullptr : AsFileRow(selected.front());
     if (!row)
         return;
     // The file is opened by the bytes of its name; the path as shown may differ from them.
-    const std::filesystem::path file = ListedFile(row);
-    const QString path = SaveFolder() + row->Name;
-    if (row->Row.kind == ConfigFileKind::Encrypted) {
-        PaintControl(ListFileConfig, false);
-        std::string key = FormDialogSetKeyConfig->LastFileKey();
-        const bool decrypted = LoadEncryptedFile(file, key);
-        PaintControl(ListFileConfig, focusWidget() == ListFileConfig);
-        if (!decrypted)
-            return;
-        LoadFormFromFile(*State.WorkConfig, key);
-        SetFileStatus(path, file, skDeviceFile);
-    } else {
-        // A file that went away since it was listed: told, and the list stays.
-        if (!LoadPlainFile(file)) {
-            ShowOpenError();
-            return;
-        }
-        LoadFormFromFile(*State.WorkConfig, {});
-        SetFileStatus(path, file, skSavedFile);
-    }
-    SetWindowTitleFor(path);
-    ListFileConfig->hide();
-    ButtonVisible(true);
-}
-
-void TForm2::B_CancelOpenListClick() {
-    LoadPendingListText();
-    ListFileConfig->hide();
-    ButtonVisible(true);
+    Host.OpenListedFile(ListedFile(row), Host.SaveFolder() + row->Name,
+                        row->Row.kind == ConfigFileKind::Encrypted);
 }
 
 } // namespace zanor
