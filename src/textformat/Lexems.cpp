@@ -65,6 +65,15 @@ void TLexPipe::Scan(bool passLineEnds) {
     std::size_t i = Chars.Position - 1;
     for (;;) {
         const char c = s[i++];
+        if (!(WordStop(c) & kStopsPlain)) {
+            // Anything but the few characters below begins a word or a number: the usual case
+            // is settled by one test rather than a jump through the table of cases.
+            if (IsDigit(c) && !TextMode())
+                ScanNumber(i - 1);
+            else
+                ScanWord(i - 1, i);
+            return;
+        }
         switch (c) {
         case 0:
             EndAt(i - 1, true);
@@ -113,10 +122,8 @@ void TLexPipe::Scan(bool passLineEnds) {
         default:
             break;
         }
-        if (IsDigit(c) && !TextMode())
-            ScanNumber(i - 1);
-        else
-            ScanWord(i - 1, i);
+        // A blank, comma or dash in text mode.
+        ScanWord(i - 1, i);
         return;
     }
 }
