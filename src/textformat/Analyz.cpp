@@ -36,30 +36,27 @@ std::string_view TrimControls(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-// The lower-cased keywords, and the row of every keyword by its first two characters: every
-// keyword has two characters or more and no two share their first two, so a word has at most
-// one candidate row.
-struct KeywordIndex {
-    std::array<std::string, kParamRowCount> words; // empty for rows 0 and 29
-    std::array<std::array<std::uint8_t, 128>, 128> byPair{};
-};
+// The row of every keyword by its first two characters, lower-cased: every keyword has two
+// characters or more and no two share their first two, so a word has at most one candidate
+// row.
+using KeywordPairs = std::array<std::array<std::uint8_t, 128>, 128>;
 
-const KeywordIndex& Keywords() {
-    static const KeywordIndex index = [] {
-        KeywordIndex k;
+const KeywordPairs& KeywordRows() {
+    static const KeywordPairs pairs = [] {
+        KeywordPairs k{};
         for (int r = 0; r < kParamRowCount; ++r) {
-            k.words[r].assign(ParamTable[r].Keyword);
-            std::transform(k.words[r].begin(), k.words[r].end(), k.words[r].begin(), AsciiLower);
-            if (k.words[r].size() >= 2)
-                k.byPair[k.words[r][0] & 0x7F][k.words[r][1] & 0x7F] = static_cast<std::uint8_t>(r);
+            const std::string_view keyword = ParamTable[r].Keyword;
+            if (keyword.size() >= 2)
+                k[AsciiLower(keyword[0]) & 0x7F][AsciiLower(keyword[1]) & 0x7F] =
+                    static_cast<std::uint8_t>(r);
         }
         return k;
     }();
-    return index;
+    return pairs;
 }
 
 // Row whose keyword begins `word` (ASCII letters compared without case) and is followed by
-// nothing or a digit; 0 for none.
+// nothing or a digit; 0 for none. The keyword is compared where the table holds it.
 int RowOfWord(std::string_view word) {
     if (word.size() < 2)
         return 0;
@@ -67,15 +64,14 @@ int RowOfWord(std::string_view word) {
     const unsigned char second = static_cast<unsigned char>(AsciiLower(word[1]));
     if (first >= 128 || second >= 128)
         return 0;
-    const KeywordIndex& k = Keywords();
-    const int row = k.byPair[first][second];
+    const int row = KeywordRows()[first][second];
     if (row == 0)
         return 0;
-    const std::string& keyword = k.words[row];
+    const std::string_view keyword = ParamTable[row].Keyword;
     if (word.size() < keyword.size())
         return 0;
     for (std::size_t i = 2; i < keyword.size(); ++i)
-        if (AsciiLower(word[i]) != keyword[i])
+        if (AsciiLower(word[i]) != AsciiLower(keyword[i]))
             return 0;
     return word.size() == keyword.size() || IsDigit(word[keyword.size()]) ? row : 0;
 }
