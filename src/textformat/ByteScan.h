@@ -85,4 +85,27 @@ inline std::size_t TrimmedEnd(const char* s, std::size_t n) {
     return n;
 }
 
+// Whether every CR in s[0, n) is followed by an LF and every LF follows a CR: all line breaks
+// are CR LF already.
+inline bool OnlyCrLfBreaks(const char* s, std::size_t n) {
+    if (n == 0)
+        return true;
+    if (s[0] == '\n' || s[n - 1] == '\r')
+        return false;
+    // Position i holds a CR exactly when position i + 1 holds an LF.
+    std::size_t i = 0;
+#ifdef ZANOR_BYTESCAN_SSE2
+    __m128i mismatch = _mm_setzero_si128();
+    for (; i + 17 <= n; i += 16)
+        mismatch = _mm_or_si128(
+            mismatch, _mm_xor_si128(Equal(Load16(s + i), '\r'), Equal(Load16(s + i + 1), '\n')));
+    if (Bits(mismatch) != 0)
+        return false;
+#endif
+    for (; i + 1 < n; ++i)
+        if ((s[i] == '\r') != (s[i + 1] == '\n'))
+            return false;
+    return true;
+}
+
 } // namespace zanor::bytescan

@@ -1,6 +1,7 @@
 #include "textformat/ConfigLoad.h"
 
 #include "textformat/Analyz.h"
+#include "textformat/ByteScan.h"
 
 #include <cstring>
 
@@ -29,27 +30,9 @@ FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count
     return platform::ReadRegularFileHead(path, count, bytes);
 }
 
-namespace {
-
-// Whether every CR in `text` is followed by an LF and every LF follows a CR: the text's line
-// breaks are all CR LF already. One pass without early exit, which the compiler turns into
-// block compares; a file of such lines is the common case, and then nothing moves.
-bool OnlyCrLfBreaks(std::string_view text) {
-    const std::size_t n = text.size();
-    if (n == 0)
-        return true;
-    const unsigned char* const s = reinterpret_cast<const unsigned char*>(text.data());
-    // Bytes, not ints: the compiler then checks sixteen positions per step.
-    unsigned char mismatch = (s[0] == '\n') | (s[n - 1] == '\r');
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        mismatch |= static_cast<unsigned char>((s[i] == '\r') ^ (s[i + 1] == '\n'));
-    return mismatch == 0;
-}
-
-} // namespace
-
 std::string PlainFileToConfigText(std::string_view fileBytes) {
-    if (OnlyCrLfBreaks(fileBytes)) {
+    // A file of CR LF lines, the usual case, is taken as it is.
+    if (bytescan::OnlyCrLfBreaks(fileBytes.data(), fileBytes.size())) {
         std::string out;
         out.reserve(fileBytes.size() + 2);
         out.append(fileBytes);
