@@ -36,8 +36,7 @@ inline unsigned BlankOrControl(__m128i v) {
 }
 #endif
 
-// Index of the first byte at or after `i` in s[0, n) that is not a blank; `n` for none. The
-// byte s[n] must exist and be no blank (a std::string's terminating 0).
+// Index of the first byte at or after `i` in s[0, n) that is not a blank; `n` for none.
 inline std::size_t SkipBlanks(const char* s, std::size_t n, std::size_t i) {
 #ifdef ZANOR_BYTESCAN_SSE2
     for (; i + 16 <= n; i += 16) {
