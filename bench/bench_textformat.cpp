@@ -1,13 +1,17 @@
 // Loading and writing configuration text, beside the floor of merely splitting the same text
 // into lines with memchr.
+#include "BenchSupport.h"
 #include "model/DeviceConfig.h"
 #include "textformat/Analyz.h"
 #include "textformat/ConfigLoad.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,36 +44,90 @@ const std::string& Text(bool full) {
     return full ? fullText : defaults;
 }
 
+// The yardstick: the text split into lines with memchr, and nothing else.
+void SplitLinesMemchr(const std::string& text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::size_t lines = 0;
+    while (const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+        benchmark::DoNotOptimize(nl);
+        p = nl + 1;
+        ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+}
+
 void BM_SplitLinesMemchr(benchmark::State& state) {
     const std::string& text = Text(state.range(0) != 0);
-    for (auto _ : state) {
-        const char* p = text.data();
-        const char* const end = p + text.size();
-        std::size_t lines = 0;
-        while (const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
-            benchmark::DoNotOptimize(nl);
-            p = nl + 1;
-            ++lines;
-        }
-        benchmark::DoNotOptimize(lines);
-    }
+    for (auto _ : state)
+        SplitLinesMemchr(text);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_SplitLinesMemchr)->ArgName("full")->Arg(0)->Arg(1);
 
 // What opening a plain file does after reading its bytes: CR LF normalisation, defaults, read.
+void LoadRead(const std::string& text, T_Command_DEVICE& config, TLexPipe& pipe, TLexema& lexema) {
+    LoadFormFromFile(config, pipe, lexema, PlainFileToConfigText(text), "");
+    benchmark::DoNotOptimize(config);
+}
+
 void BM_LoadRead(benchmark::State& state) {
     const std::string& text = Text(state.range(0) != 0);
     T_Command_DEVICE config;
     TLexPipe pipe;
     TLexema lexema;
-    for (auto _ : state) {
-        LoadFormFromFile(config, pipe, lexema, PlainFileToConfigText(text), "");
-        benchmark::DoNotOptimize(config);
-    }
+    for (auto _ : state)
+        LoadRead(text, config, pipe, lexema);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_LoadRead)->ArgName("full")->Arg(0)->Arg(1);
+
+// Seconds of single load+read and single memchr splits of the full text, from the last run of
+// the side-by-side benchmark, for the ratio printed at the end.
+std::vector<double> LoadReadSeconds;
+std::vector<double> SplitSeconds;
+
+// Seconds per call of `f`, timed over a few calls so that reading the clock adds nothing
+// worth counting to the yardstick's few microseconds.
+template <class F> double SecondsPerCall(F&& f) {
+    constexpr int kCalls = 8;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCalls; ++i)
+        f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kCalls;
+}
+
+// The full text's load+read and its memchr split in every iteration, in alternating order, so
+// that a change in the machine's load falls on both alike.
+void BM_LoadReadBesideMemchr(benchmark::State& state) {
+    const std::string& text = Text(true);
+    T_Command_DEVICE config;
+    TLexPipe pipe;
+    TLexema lexema;
+    LoadReadSeconds.clear();
+    SplitSeconds.clear();
+    auto load = [&] {
+        LoadReadSeconds.push_back(SecondsPerCall([&] { LoadRead(text, config, pipe, lexema); }));
+    };
+    auto split = [&] {
+        SplitSeconds.push_back(SecondsPerCall([&] { SplitLinesMemchr(text); }));
+    };
+    bool loadFirst = true;
+    for (auto _ : state) {
+        if (loadFirst) {
+            load();
+            split();
+        } else {
+            split();
+            load();
+        }
+        loadFirst = !loadFirst;
+    }
+    state.counters["load_read_us"] = bench::Median(LoadReadSeconds) * 1e6;
+    state.counters["memchr_us"] = bench::Median(SplitSeconds) * 1e6;
+    state.counters["ratio"] = bench::Median(LoadReadSeconds) / bench::Median(SplitSeconds);
+}
+BENCHMARK(BM_LoadReadBesideMemchr)->Unit(benchmark::kMicrosecond);
 
 // The loader's first step alone: the file's line breaks made CR LF.
 void BM_PlainFileToConfigText(benchmark::State& state) {
@@ -94,4 +152,16 @@ BENCHMARK(BM_Write)->ArgName("full")->Arg(0)->Arg(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!LoadReadSeconds.empty() && !SplitSeconds.empty())
+        std::printf("load+read of the full %d-line text / memchr line split (medians of %zu runs "
+                    "each): %.2f (target <= 10)\n",
+                    kConfigLineCount, LoadReadSeconds.size(),
+                    bench::Median(LoadReadSeconds) / bench::Median(SplitSeconds));
+    return 0;
+}

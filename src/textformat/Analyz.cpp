@@ -1,9 +1,11 @@
 #include "textformat/Analyz.h"
 
+#include "textformat/ByteScan.h"
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 namespace zanor {
 namespace {
@@ -16,52 +18,45 @@ char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// Every byte upper-cased in the ASCII letters only, by table: key codes are turned round a
+// character at a time, and a table lookup takes no branch.
+constexpr std::array<char, 256> kAsciiUpper = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
 
 // Without leading and trailing characters of code 32 or below (blanks and control characters).
-// Text-mode words carry the line's fill of blanks, so trailing blanks go eight at a time.
 std::string_view TrimControls(std::string_view text) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+    const std::size_t end = bytescan::TrimmedEnd(text.data(), text.size());
+    std::size_t begin = 0;
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
         ++begin;
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-    for (std::uint64_t chunk; end - begin >= 8; end -= 8) {
-        std::memcpy(&chunk, end - 8, 8);
-        if (chunk != kBlanks)
-            break;
-    }
-    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
-        --end;
-    return {begin, static_cast<std::size_t>(end - begin)};
+    return text.substr(begin, end - begin);
 }
 
-// The lower-cased keywords, and the row of every keyword by its first two characters: every
-// keyword has two characters or more and no two share their first two, so a word has at most
-// one candidate row.
-struct KeywordIndex {
-    std::array<std::string, kParamRowCount> words; // empty for rows 0 and 29
-    std::array<std::array<std::uint8_t, 128>, 128> byPair{};
-};
+// The row of every keyword by its first two characters, lower-cased: every keyword has two
+// characters or more and no two share their first two, so a word has at most one candidate
+// row.
+using KeywordPairs = std::array<std::array<std::uint8_t, 128>, 128>;
 
-const KeywordIndex& Keywords() {
-    static const KeywordIndex index = [] {
-        KeywordIndex k;
+const KeywordPairs& KeywordRows() {
+    static const KeywordPairs pairs = [] {
+        KeywordPairs k{};
         for (int r = 0; r < kParamRowCount; ++r) {
-            k.words[r].assign(ParamTable[r].Keyword);
-            std::transform(k.words[r].begin(), k.words[r].end(), k.words[r].begin(), AsciiLower);
-            if (k.words[r].size() >= 2)
-                k.byPair[k.words[r][0] & 0x7F][k.words[r][1] & 0x7F] = static_cast<std::uint8_t>(r);
+            const std::string_view keyword = ParamTable[r].Keyword;
+            if (keyword.size() >= 2)
+                k[AsciiLower(keyword[0]) & 0x7F][AsciiLower(keyword[1]) & 0x7F] =
+                    static_cast<std::uint8_t>(r);
         }
         return k;
     }();
-    return index;
+    return pairs;
 }
 
 // Row whose keyword begins `word` (ASCII letters compared without case) and is followed by
-// nothing or a digit; 0 for none.
+// nothing or a digit; 0 for none. The keyword is compared where the table holds it.
 int RowOfWord(std::string_view word) {
     if (word.size() < 2)
         return 0;
@@ -69,15 +64,14 @@ int RowOfWord(std::string_view word) {
     const unsigned char second = static_cast<unsigned char>(AsciiLower(word[1]));
     if (first >= 128 || second >= 128)
         return 0;
-    const KeywordIndex& k = Keywords();
-    const int row = k.byPair[first][second];
+    const int row = KeywordRows()[first][second];
     if (row == 0)
         return 0;
-    const std::string& keyword = k.words[row];
+    const std::string_view keyword = ParamTable[row].Keyword;
     if (word.size() < keyword.size())
         return 0;
     for (std::size_t i = 2; i < keyword.size(); ++i)
-        if (AsciiLower(word[i]) != keyword[i])
+        if (AsciiLower(word[i]) != AsciiLower(keyword[i]))
             return 0;
     return word.size() == keyword.size() || IsDigit(word[keyword.size()]) ? row : 0;
 }
@@ -109,11 +103,16 @@ private:
     bool SecondText();
     void ApplyCommand();
 
+    // The line being parsed: its values and slots in the scratch record, its texts as views
+    // into the text read (or into Phrase), copied once, into the target's record.
     T_Command& Scratch;
+    std::string_view Text1;
+    std::string_view Text2;
     TLexPipe& Pipe;
     TLexema& Lex;
     T_Command_DEVICE& Target;
-    std::string Code; // a key code being turned round, reused from line to line
+    std::string Phrase; // a phrase value being put together, reused from line to line
+    std::string Code;   // a key code being turned round, reused from line to line
 };
 
 void Reader::Run() {
@@ -178,6 +177,8 @@ void Reader::Run() {
         Scratch.SetCommand(static_cast<std::uint8_t>(row));
         Scratch.SetIndex(item);
         Scratch.ResetTo(p.Default1, p.Default2);
+        Text1 = {};
+        Text2 = {};
 
         bool ok = false;
         switch (p.Kind1) {
@@ -221,20 +222,18 @@ bool Reader::ItemNumber(int row, std::int32_t& item) const {
     const std::string_view rest = Text().substr(p.Keyword.size());
     if (rest.empty())
         return false;
-    // Leading zeros never count against the size; more than nine significant digits can
-    // only be out of range (the largest item number has three), so no value overflows.
-    std::size_t k = 0;
-    while (k < rest.size() && rest[k] == '0')
-        ++k;
-    if (rest.size() - k > 9)
-        return false;
+    // A value past the last item cannot come back into range, whatever follows: the item is
+    // invalid at once, and no number of digits overflows.
     std::int32_t value = 0;
-    for (; k < rest.size(); ++k) {
-        if (!IsDigit(rest[k]))
+    for (const char c : rest) {
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned('0');
+        if (digit > 9)
             return false;
-        value = value * 10 + (rest[k] - '0');
+        value = value * 10 + static_cast<std::int32_t>(digit);
+        if (value > p.LastIndex)
+            return false;
     }
-    if (value < p.FirstIndex || value > p.LastIndex)
+    if (value < p.FirstIndex)
         return false;
     item = value;
     return true;
@@ -265,14 +264,14 @@ bool Reader::TextValue() {
         return Fail();
     switch (Fetch(lmText)) {
     case lkWord:
-        Scratch.AssignText(1, TrimControls(Text()));
+        Text1 = TrimControls(Text());
         return true;
     case lkEol:
-        Scratch.AssignText(1, {});
+        Text1 = {};
         return true;
     case lkPoint:
         Pipe.PushBack();
-        Scratch.AssignText(1, {});
+        Text1 = {};
         return true;
     default:
         return Fail();
@@ -280,12 +279,13 @@ bool Reader::TextValue() {
 }
 
 bool Reader::PhraseValue() {
-    std::string phrase;
+    std::string& phrase = Phrase;
+    phrase.clear();
     switch (Fetch(lmPlain)) {
     case lkDash:
         break;
     case lkEol:
-        Scratch.AssignText(1, {});
+        Text1 = {};
         return true;
     default:
         // A blank instead of the dash: the first lexeme already belongs to the phrase.
@@ -305,7 +305,7 @@ bool Reader::PhraseValue() {
             phrase += '.';
             break;
         case lkEol:
-            Scratch.AssignText(1, TrimControls(phrase));
+            Text1 = TrimControls(phrase);
             return true;
         default:
             // The text ended without a line end: the phrase is not kept.
@@ -374,15 +374,15 @@ bool Reader::SecondNumber() {
 bool Reader::SecondText() {
     switch (Fetch(lmPlain)) {
     case lkEol:
-        Scratch.AssignText(2, {});
+        Text2 = {};
         return true;
     case lkPoint:
         switch (Fetch(lmText)) {
         case lkWord:
-            Scratch.AssignText(2, TrimControls(Text()));
+            Text2 = TrimControls(Text());
             return true;
         case lkEol:
-            Scratch.AssignText(2, {});
+            Text2 = {};
             return true;
         default:
             return Fail();
@@ -401,26 +401,39 @@ void Reader::ApplyCommand() {
     if (p.Kind2 == pkNumber && p.Min2 >= 0 &&
         (Scratch.GetValue(2) < p.Min2 || Scratch.GetValue(2) > p.Max2))
         Scratch.SetValue(2, p.Default2);
-    if (row == CMD_USER_KEY && !Scratch.GetText(2).empty()) {
+    std::string_view text2 = Text2;
+    if (row == CMD_USER_KEY && !Text2.empty()) {
         // The file holds the code in reverse order; "*" anywhere means a hidden code.
-        const std::string& read = Scratch.GetText(2);
-        if (read.find('*') != std::string::npos) {
-            Code.assign(kKeyCodeLength, '*');
-        } else {
-            const char* const in = read.data();
-            const std::size_t length = read.size();
-            const std::size_t size = std::max(length, std::size_t(kKeyCodeLength));
-            Code.assign(size, '0');
-            // Reversed and upper-cased in one pass; the "0" fill ends up at the front.
-            char* const out = Code.data() + size - 1;
-            for (std::size_t i = 0; i < length; ++i)
-                out[-static_cast<std::ptrdiff_t>(i)] = AsciiUpper(in[i]);
+        const char* const in = Text2.data();
+        const std::size_t length = Text2.size();
+        const std::size_t size = std::max(length, std::size_t(kKeyCodeLength));
+        Code.assign(size, '0');
+        // Reversed and upper-cased in one pass, looking for "*" on the way; the "0" fill ends
+        // up at the front.
+        char* const out = Code.data() + size - 1;
+        bool hidden = false;
+        for (std::size_t i = 0; i < length; ++i) {
+            const char c = in[i];
+            hidden |= c == '*';
+            out[-static_cast<std::ptrdiff_t>(i)] = kAsciiUpper[static_cast<unsigned char>(c)];
         }
-        Scratch.AssignText(2, Code);
+        if (hidden)
+            Code.assign(kKeyCodeLength, '*');
+        text2 = Code;
     }
-    // The scratch record is reset before the next line, so its texts can be handed over.
-    if (T_Command* rec = Target.Item(row, Scratch.GetIndex()))
-        *rec = std::move(Scratch);
+    // The record takes over the whole line; its texts are copied from the text read, straight
+    // into the record's own storage.
+    T_Command* rec = Target.Item(row, Scratch.GetIndex());
+    if (!rec)
+        return;
+    rec->SetCommand(Scratch.GetCommand());
+    rec->SetIndex(Scratch.GetIndex());
+    rec->SetValue(1, Scratch.GetValue(1));
+    rec->SetValue(2, Scratch.GetValue(2));
+    rec->AssignText(1, Text1);
+    rec->AssignText(2, text2);
+    for (int i = 1; i <= kListSlots; ++i)
+        rec->SetListItem(i, Scratch.GetListItem(i));
 }
 
 void AppendNumber(std::string& out, std::int32_t value) {

@@ -1,6 +1,7 @@
 #include "textformat/ConfigLoad.h"
 
 #include "textformat/Analyz.h"
+#include "textformat/ByteScan.h"
 
 #include <cstring>
 
@@ -30,6 +31,15 @@ FileReadResult ReadFileHead(const std::filesystem::path& path, std::size_t count
 }
 
 std::string PlainFileToConfigText(std::string_view fileBytes) {
+    // A file of CR LF lines, the usual case, is taken as it is.
+    if (bytescan::OnlyCrLfBreaks(fileBytes.data(), fileBytes.size())) {
+        std::string out;
+        out.reserve(fileBytes.size() + 2);
+        out.append(fileBytes);
+        if (!out.empty() && out.back() != '\n')
+            out += "\r\n";
+        return out;
+    }
     std::string out;
     out.reserve(fileBytes.size() + fileBytes.size() / 16 + 2);
     const char* p = fileBytes.data();

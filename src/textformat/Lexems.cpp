@@ -1,7 +1,8 @@
 #include "textformat/Lexems.h"
 
+#include "textformat/ByteScan.h"
+
 #include <array>
-#include <cstring>
 
 namespace zanor {
 namespace {
@@ -13,15 +14,16 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// What a character does to a word or number being scanned: ends it in text mode, ends it in
-// plain mode, and whether the character that ends it is consumed with it.
-enum : std::uint8_t { kStopsText = 1, kStopsPlain = 2, kConsumed = 4 };
+// What a character does to a word or number being scanned in plain mode: whether it ends it,
+// and whether the character that ends it is consumed with it. In text mode only the 0, CR, LF,
+// "$", "." and ";" end a word (ScanWord); which of them are consumed is the same.
+enum : std::uint8_t { kStopsPlain = 1, kConsumed = 2 };
 constexpr std::array<std::uint8_t, 256> kWordStops = [] {
     std::array<std::uint8_t, 256> t{};
     for (unsigned char c : {'\0', '\r', '\n', '$'})
-        t[c] = kStopsText | kStopsPlain | kConsumed;
+        t[c] = kStopsPlain | kConsumed;
     for (unsigned char c : {'.', ';'})
-        t[c] = kStopsText | kStopsPlain;
+        t[c] = kStopsPlain;
     t[static_cast<unsigned char>(' ')] = kStopsPlain | kConsumed;
     for (unsigned char c : {',', '-'})
         t[c] = kStopsPlain;
@@ -30,23 +32,6 @@ constexpr std::array<std::uint8_t, 256> kWordStops = [] {
 
 std::uint8_t WordStop(char c) {
     return kWordStops[static_cast<unsigned char>(c)];
-}
-
-// Index of the first character at or after `i` that is not a blank (`s` holds `n` characters
-// and the 0 after them). Lines are filled with blanks to 45 characters, so runs of blanks are
-// the bulk of a text: eight at a time.
-std::size_t SkipBlanks(const char* s, std::size_t n, std::size_t i) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-    while (i + 8 <= n) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, s + i, 8);
-        if (chunk != kBlanks)
-            break;
-        i += 8;
-    }
-    while (s[i] == ' ')
-        ++i;
-    return i;
 }
 
 } // namespace
@@ -80,6 +65,15 @@ void TLexPipe::Scan(bool passLineEnds) {
     std::size_t i = Chars.Position - 1;
     for (;;) {
         const char c = s[i++];
+        if (!(WordStop(c) & kStopsPlain)) {
+            // Anything but the few characters below begins a word or a number: the usual case
+            // is settled by one test rather than a jump through the table of cases.
+            if (IsDigit(c) && !TextMode())
+                ScanNumber(i - 1);
+            else
+                ScanWord(i - 1, i);
+            return;
+        }
         switch (c) {
         case 0:
             EndAt(i - 1, true);
@@ -94,7 +88,7 @@ void TLexPipe::Scan(bool passLineEnds) {
             return;
         case ' ':
             if (!TextMode()) {
-                i = SkipBlanks(s, n, i);
+                i = bytescan::SkipBlanks(s, n, i);
                 continue;
             }
             break;
@@ -128,10 +122,8 @@ void TLexPipe::Scan(bool passLineEnds) {
         default:
             break;
         }
-        if (IsDigit(c) && !TextMode())
-            ScanNumber(i - 1);
-        else
-            ScanWord(i - 1, i);
+        // A blank, comma or dash in text mode.
+        ScanWord(i - 1, i);
         return;
     }
 }
@@ -161,15 +153,8 @@ void TLexPipe::ScanWord(std::size_t start, std::size_t from) {
     const char* const s = Chars.Source.data();
     std::size_t j = from;
     if (TextMode()) {
-        for (;;) {
-            const char c = s[j];
-            if (c == ' ')
-                j = SkipBlanks(s, Chars.Source.size(), j);
-            else if (WordStop(c) & kStopsText)
-                break;
-            else
-                ++j;
-        }
+        // Texts run into the line's fill of blanks: searched for their end in blocks.
+        j = bytescan::FindAnyOf6(s, Chars.Source.size(), j, '\0', kCr, kLf, '$', '.', ';');
     } else {
         while (!(WordStop(s[j]) & kStopsPlain))
             ++j;

@@ -44,6 +44,38 @@ TEST(PlainFileToConfigText, EveryLineBreakBecomesCrLf) {
     }
 }
 
+// A text of CR LF lines is taken as it is; one lone CR or LF anywhere in it, or a CR LF pair
+// broken up, must still be seen, wherever it falls among the bytes checked together.
+TEST(PlainFileToConfigText, OneOtherLineBreakAnywhereInACrLfText) {
+    std::string crLf;
+    for (int line = 0; line < 4; ++line)
+        crLf += "st-" + std::to_string(line) + std::string(20, ' ') + "\r\n";
+    EXPECT_EQ(PlainFileToConfigText(crLf), crLf);
+    EXPECT_EQ(PlainFileToConfigText(crLf.substr(0, crLf.size() - 2)), crLf);
+    for (std::size_t at = 0; at < crLf.size(); ++at) {
+        if (crLf[at] == '\r' || crLf[at] == '\n')
+            continue;
+        for (const char* lone : {"\n", "\r"}) {
+            SCOPED_TRACE(testing::Message()
+                         << "lone " << (*lone == '\n' ? "LF" : "CR") << " at " << at);
+            std::string in = crLf;
+            in[at] = *lone;
+            std::string expected = crLf;
+            expected.replace(at, 1, "\r\n");
+            EXPECT_EQ(PlainFileToConfigText(in), expected);
+        }
+    }
+    // The CR or the LF of one pair taken away: what is left is a line break of its own.
+    for (std::size_t at = 0; at < crLf.size(); ++at) {
+        if (crLf[at] != '\r' && crLf[at] != '\n')
+            continue;
+        SCOPED_TRACE(testing::Message() << "byte " << at << " taken away");
+        std::string in = crLf;
+        in.erase(at, 1);
+        EXPECT_EQ(PlainFileToConfigText(in), crLf);
+    }
+}
+
 TEST(PlainFileToConfigText, LoneCrFileStaysLinear) {
     // Lone CR line ends with one LF at the very end: must not rescan to the LF for every line.
     std::string in;

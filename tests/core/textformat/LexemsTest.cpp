@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace zanor {
@@ -265,6 +268,26 @@ private:
     bool PushedBack = false;
 };
 
+// Fetches `steps` lexemes of `text` from the pipe and from the reference in the same random
+// modes, with the same random push-backs (the end repeats once it is reached).
+void ExpectAgreement(const std::string& text, std::mt19937& random, int steps) {
+    SCOPED_TRACE(testing::PrintToString(text.size() > 200 ? text.substr(0, 200) + "..." : text));
+    TLexPipe pipe;
+    pipe.SetSource(text);
+    ReferenceLexer reference(text);
+    TLexema lex;
+    for (int step = 0; step < steps; ++step) {
+        const std::uint8_t mode = random() % 3 == 0 ? lmText : lmPlain;
+        const TLexema expected = reference.Next(mode);
+        pipe.NextLexema(mode, lex);
+        ASSERT_EQ(Token(lex), Token(expected)) << "step " << step;
+        if (random() % 5 == 0) {
+            pipe.PushBack();
+            reference.PushBack();
+        }
+    }
+}
+
 TEST(Lexer, AgreesWithTheCharacterByCharacterRules) {
     std::mt19937 random(2026);
     const std::string alphabet = "ab Z9012345 ,-.;$\r\n\t\xCF!*  ";
@@ -275,22 +298,42 @@ TEST(Lexer, AgreesWithTheCharacterByCharacterRules) {
             text += random() % 50 == 0 ? '\0' : alphabet[random() % alphabet.size()];
         if (random() % 4 == 0)
             text += std::string(random() % 20, ' ') + "\r\n";
-        SCOPED_TRACE(testing::PrintToString(text));
-        TLexPipe pipe;
-        pipe.SetSource(text);
-        ReferenceLexer reference(text);
-        TLexema lex;
-        for (int step = 0; step < 200; ++step) {
-            const std::uint8_t mode = random() % 3 == 0 ? lmText : lmPlain;
-            const TLexema expected = reference.Next(mode);
-            pipe.NextLexema(mode, lex);
-            ASSERT_EQ(Token(lex), Token(expected)) << "step " << step;
-            if (random() % 5 == 0) {
-                pipe.PushBack();
-                reference.PushBack();
-            }
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(text, random, 200));
+    }
+}
+
+// Words, texts and runs of blanks are searched in blocks of bytes: the character that ends
+// them must be found at every offset from where they start, and near the end of the text.
+TEST(Lexer, AgreesWithTheRulesOnLongRunsAndWholeFiles) {
+    std::mt19937 random(2027);
+    const std::string body = "ab 1,-Z\t\xCF" "9 *";
+    for (const char stop : std::string("\0\r\n$.;,- x", 11)) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            std::string run;
+            for (std::size_t i = 0; i < length; ++i)
+                run += body[i % body.size()];
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement("w" + run + stop + "tail\r\n", random, 40));
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement("w" + run + stop, random, 40));
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectAgreement("a" + std::string(length, ' ') + stop + "b", random, 40));
         }
     }
+    // Whole configuration files, such as the fixtures and the fuzzing corpus.
+    const std::filesystem::path fixtures(ZANOR_FIXTURES_DIR);
+    int files = 0;
+    for (const std::filesystem::path& folder :
+         {fixtures / "text", fixtures / "print", fixtures / "rules",
+          fixtures / ".." / ".." / "fuzz" / "corpus" / "fuzz_config_text"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            SCOPED_TRACE(entry.path().string());
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(bytes, random, 20000));
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0) << "no files found under " << fixtures;
 }
 
 } // namespace

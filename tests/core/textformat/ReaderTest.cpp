@@ -200,6 +200,29 @@ TEST(Reader, BareLfLineEnds) {
     EXPECT_EQ(n.GetAccelLevel(), 4);
 }
 
+// Texts run into the fill of blanks and are trimmed from the end in blocks of bytes: the last
+// character kept must be found wherever it falls, and a control character in the fill goes too.
+TEST(Reader, TextsTrimmedWhateverTheLengthOfTextAndFill) {
+    for (std::size_t length = 1; length <= 34; ++length) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i)
+            name += i % 5 == 2 ? ' ' : static_cast<char>('a' + i % 26);
+        if (name.back() == ' ')
+            continue;
+        for (std::size_t fill = 0; fill <= 34; fill += 3) {
+            SCOPED_TRACE(testing::Message() << name.size() << " characters, " << fill << " blanks");
+            std::string blanks(fill, ' ');
+            if (fill > 4)
+                blanks[fill / 2] = '\t';
+            const T_Command_DEVICE c =
+                ReadRaw("la2-" + blanks + name + blanks + "\r\nua03-" + name + blanks + "." +
+                        blanks + "abc" + blanks + "\r\n");
+            EXPECT_EQ(c.GetShleifName(2), name);
+            EXPECT_EQ(Show(c, CMD_USER_KEY, 3), "0.0 [" + name + "] [000000000CBA] {}");
+        }
+    }
+}
+
 TEST(Reader, FailedLineLeavesItsBreakingLexemeToTheNextLine) {
     // The list fails at "st" and the loop sees that word next, so the siren line still reads.
     const T_Command_DEVICE c = ReadRaw("zn2-1 st-5\r\n");
