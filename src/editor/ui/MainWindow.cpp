@@ -159,7 +159,6 @@ void TForm2::SetDialogs(TFormErrorMessage* error, TFormOkMessage* ok,
 void TForm2::FormCreate() {
     ParamWork = ReadParamWork(State.ProgramDir);
     BuildButtons();
-    BuildFileList();
     BuildPages();
 
     T_HideToolTip = new QTimer(this);
@@ -173,19 +172,14 @@ void TForm2::FormCreate() {
     SetHint(B_Print, 11);
     SetHint(B_Default, 14);
     SetHint(B_Config, 15);
-    SetHint(ListFileConfig, 16);
     B_CancelOpenList->setToolTip(QStringLiteral("отменить выбор файла"));
     B_OpenLIst->setToolTip(QStringLiteral("Открыть выбранный файл"));
     B_OpenDirectly->setToolTip(
         QStringLiteral("Открыть файл конфигурации с использованием стандартного диалога выбора"));
 
+    // What the first paint shows: the common page with the two groups of "Режимы".
     Tab_Common->Create_Common();
     Tab_Common->Create_Mode();
-    Tab_Indic->Create_Indic();
-    Tab_Parts->Create_Parts();
-    Tab_Shleifs->Create_Shleifs();
-    Tab_Rele->Create_Rele();
-    Tab_Keys->Create_Keys();
     Create_SMS();
     Create_SMSK();
     Create_GSM();
@@ -193,7 +187,21 @@ void TForm2::FormCreate() {
     Create_GPRS();
     Create_LAN();
     Tab_Common->MoveModeGroups();
-    InstallEditingAids();
+
+    // The rest, in this order whenever it is built; the editing aids reach into all of it.
+    DeferPage(Tab_Indic, [this] { Tab_Indic->Create_Indic(); }, [this] { Tab_Indic->Redraw_Indic(); });
+    DeferPage(Tab_Parts, [this] { Tab_Parts->Create_Parts(); }, [this] { Tab_Parts->Redraw_Parts(); });
+    DeferPage(
+        Tab_Shleifs, [this] { Tab_Shleifs->Create_Shleifs(); },
+        [this] { Tab_Shleifs->Redraw_Shleifs(); });
+    DeferPage(Tab_Rele, [this] { Tab_Rele->Create_Rele(); }, [this] { Tab_Rele->Redraw_Rele(); });
+    DeferPage(Tab_Keys, [this] { Tab_Keys->Create_Keys(); }, [this] { Tab_Keys->Redraw_Keys(); });
+    DeferPage(TabDebug, [this] { BuildDebugPage(); }, {});
+    DeferPart([this] {
+        BuildFileList();
+        SetHint(ListFileConfig, 16);
+    });
+    DeferPart([this] { InstallEditingAids(); });
 }
 
 TBitBtn* TForm2::MakeButton(const char* name, int tag, int left, int width) {
@@ -323,6 +331,12 @@ void TForm2::BuildPages() {
     StaticTextStatus->setTextFormat(Qt::PlainText);
     StaticTextStatus->setGeometry(8, 6, PagesParam->width() - 24, 22);
 
+    connect(PagesParam, &QTabWidget::currentChanged, this, &TForm2::PageShown);
+    new ShownTabsOnly(PagesParam);
+    PagesParam->hide(); // shown at the end of the first showing
+}
+
+void TForm2::BuildDebugPage() {
     auto* debugLayout = new QVBoxLayout(TabDebug);
     auto* header = new QLabel(QStringLiteral("Текстовый файл конфигурации:"), TabDebug);
     header->setObjectName(QStringLiteral("L_Debug"));
@@ -337,10 +351,6 @@ void TForm2::BuildPages() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     debugLayout->addWidget(Memo1);
-
-    connect(PagesParam, &QTabWidget::currentChanged, this, &TForm2::PageShown);
-    new ShownTabsOnly(PagesParam);
-    PagesParam->hide(); // shown at the end of the first showing
 }
 
 QWidget* TForm2::Page(TFocusPage page) const {
@@ -396,6 +406,7 @@ void TForm2::Set_CheckListBox(const QString& text, const QString& itemSeparator,
 }
 
 void TForm2::CommitOpenEdits() {
+    BuildRemainingParts(); // every command reads the whole window
     CloseGridEditor(true);
     Tab_Indic->CloseSirenList();
 }

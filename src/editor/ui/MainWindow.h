@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -205,6 +206,7 @@ private:
     void BuildButtons();
     void BuildPages();
     void BuildFileList();
+    void BuildDebugPage();
     TBitBtn* MakeButton(const char* name, int tag, int left, int width);
     QWidget* AddPage(const char* name, const QString& caption, bool shown);
     // Adds a page built by its own class.
@@ -329,6 +331,11 @@ private:
 private:
     // Deferred building (MainWindowBuild.cpp).
     void DeferPart(std::function<void()> build); // runs `build` now when building at once
+    // A page built later: `create` builds its controls, `redraw` shows the configuration in
+    // them when the window has read one by then.
+    void DeferPage(QWidget* page, std::function<void()> create, std::function<void()> redraw);
+    bool PageBuilt(const QWidget* page) const { return !UnbuiltPages.contains(page); }
+    QSet<const QWidget*> UnbuiltPages;
     void BuildNextPart();
     void ShowConfigText(); // Memo1 takes the configuration text
     void DropInputGuard();

@@ -3,6 +3,8 @@
 // the window keeps answering while it is built. Whatever needs a part earlier builds it first.
 #include "editor/ui/MainWindow.h"
 
+#include <QSet>
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -60,6 +62,24 @@ void TForm2::DeferPart(std::function<void()> build) {
         BuildStepQueued = true;
         QTimer::singleShot(0, this, &TForm2::BuildNextPart);
     }
+}
+
+void TForm2::DeferPage(QWidget* page, std::function<void()> create,
+                       std::function<void()> redraw) {
+    UnbuiltPages.insert(page);
+    DeferPart([this, page, create = std::move(create), redraw = std::move(redraw)] {
+        create();
+        UnbuiltPages.remove(page);
+        // Redraw_All passed over it while it waited.
+        if (Shown && redraw)
+            redraw();
+        // Children made on a page already on the screen stay hidden until shown.
+        if (page->isVisible())
+            for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!child->isWindow() && child->isHidden() &&
+                    !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                    child->show();
+    });
 }
 
 void TForm2::BuildNextPart() {

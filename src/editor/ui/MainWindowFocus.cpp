@@ -101,6 +101,8 @@ void TForm2::DrawButtons() {
 
 void TForm2::PageShown(int index) {
     QWidget* shown = PagesParam->widget(index);
+    if (!PageBuilt(shown))
+        BuildRemainingParts();
     if (shown == TabDebug)
         ShowConfigText();
     for (int p = 0; p < kFocusPageCount; ++p) {

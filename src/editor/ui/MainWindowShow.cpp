@@ -177,7 +177,7 @@ void TForm2::SetConfigText(std::string cp1251) {
     if (ConfigTextStale)
         return; // a fill is already waiting, and it takes the newest text
     ConfigTextStale = true;
-    if (Memo1->isVisible())
+    if (Memo1 && Memo1->isVisible())
         ShowConfigText();
     else
         DeferPart([this] { ShowConfigText(); });
@@ -236,13 +236,19 @@ void TForm2::FormatStaticTextStatus(const QString& path, int kind, const QString
 }
 
 void TForm2::Redraw_All() {
+    // A page still to be built shows the configuration when it is.
     Tab_Common->Redraw_Common();
     Tab_Common->Redraw_Mode();
-    Tab_Indic->Redraw_Indic();
-    Tab_Parts->Redraw_Parts();
-    Tab_Shleifs->Redraw_Shleifs();
-    Tab_Rele->Redraw_Rele();
-    Tab_Keys->Redraw_Keys();
+    if (PageBuilt(Tab_Indic))
+        Tab_Indic->Redraw_Indic();
+    if (PageBuilt(Tab_Parts))
+        Tab_Parts->Redraw_Parts();
+    if (PageBuilt(Tab_Shleifs))
+        Tab_Shleifs->Redraw_Shleifs();
+    if (PageBuilt(Tab_Rele))
+        Tab_Rele->Redraw_Rele();
+    if (PageBuilt(Tab_Keys))
+        Tab_Keys->Redraw_Keys();
 }
 
 void TForm2::UnLoad_All() {
