@@ -254,7 +254,8 @@ private:
     QString NewPanelBackupPath(const QString& configPath) const;
     bool ConfirmPanelReplace(const FolderHandle& folder, const QString& configPath,
                              std::string_view bytes, QString& backupPath);
-    bool KeepPanelFile(const std::string& old, const QString& configPath, QString& backupPath);
+    bool KeepPanelFile(const std::string& old, const QString& configPath,
+                       const QString& plannedBackup, QString& backupPath);
     bool PanelKeptFile(const FolderHandle& folder, std::string_view bytes,
                        const QString& backupPath);
     void MarkConfigSaved(std::string text) { SavedConfigText = std::move(text); }

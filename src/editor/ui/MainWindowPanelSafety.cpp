@@ -157,10 +157,11 @@ bool TForm2::ConfirmPanelReplace(const FolderHandle& folder, const QString& conf
     }
     if (!read.Ok())
         return true; // what cannot be read cannot be kept; the installer chose to go on
-    return KeepPanelFile(old, configPath, backupPath);
+    return KeepPanelFile(old, configPath, plannedBackup, backupPath);
 }
 
-bool TForm2::KeepPanelFile(const std::string& old, const QString& configPath, QString& backupPath) {
+bool TForm2::KeepPanelFile(const std::string& old, const QString& configPath,
+                           const QString& plannedBackup, QString& backupPath) {
     // The copies may hold file keys: readable by their owner alone.
     const QString folderPath = PanelBackupFolder();
     const std::string folderName = QFile::encodeName(folderPath).toStdString();
@@ -169,9 +170,10 @@ bool TForm2::KeepPanelFile(const std::string& old, const QString& configPath, QS
         const FolderHandle folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder) {
             (void)::fchmod(folder.get(), 0700);
-            // Copies are never replaced: a name taken meanwhile is passed over.
+            // The copy takes the name the installer was shown, however long ago that was; only
+            // a name taken meanwhile is passed over, copies being never replaced.
             for (int attempt = 0; attempt < 100 && !kept; ++attempt) {
-                const QString path = NewPanelBackupPath(configPath);
+                const QString path = attempt == 0 ? plannedBackup : NewPanelBackupPath(configPath);
                 bool taken = false;
                 const std::string name =
                     QFile::encodeName(QFileInfo(path).fileName()).toStdString();
