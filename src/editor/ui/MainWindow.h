@@ -8,6 +8,7 @@
 #include "editor/ui/FileListPage.h"
 #include "editor/ui/IndicPage.h"
 #include "editor/ui/PageHost.h"
+#include "editor/ui/PanelWrite.h"
 #include "files/DeviceFiles.h"
 #include "files/FileNameMask.h"
 #include "files/SafeFile.h"
@@ -59,12 +60,11 @@ class TRelePage;
 class TKeysPage;
 class TDialogConfig;
 class TFormLogicalDisks;
-class TFormPanelChanges;
 class TFindBar;
 struct RuleTarget;
 struct RuleViolation;
 
-class TForm2 : public QWidget, public TPageHost, public TFileListHost {
+class TForm2 : public QWidget, public TPageHost, public TFileListHost, public TPanelWriteHost {
     Q_OBJECT
 
 public:
@@ -156,8 +156,8 @@ public:
     void SetFileWriter(SafeFileWriter* writer) { FileWriterIn = writer; }
     Drives& DriveList();
     StandardDialogs& Dialogs();
-    SafeFileWriter& FileWriter();
-    TFormLogicalDisks& LogicalDisks();
+    SafeFileWriter& FileWriter() override;
+    TFormLogicalDisks& LogicalDisks() override;
 
     // Files and device: opening, saving, writing to the panel, printing.
     void B_OpenClick();
@@ -177,11 +177,9 @@ public:
     bool Check_Keys();
     bool Check_Common();
 
-    // Panel safety: the folder that keeps the panel's previous config.ini files; the user's
-    // data folder unless a caller (a test) names another. Empty when the user has no usable
-    // data folder.
-    void SetPanelBackupFolder(const QString& folder) { PanelBackupFolderIn = folder; }
-    QString PanelBackupFolder() const;
+    // The folder that keeps the panel's previous config.ini files (TPanelWrite::BackupFolder).
+    void SetPanelBackupFolder(const QString& folder) { PanelWriter.SetBackupFolder(folder); }
+    QString PanelBackupFolder() const { return PanelWriter.BackupFolder(); }
 
     QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
     QWidget* Page(TFocusPage page) const;
@@ -228,36 +226,16 @@ private:
     QString ProposedSaveName() const;
     bool CommitAndCheck();
     bool StoreFile(const QString& path, std::string_view bytes);
-    void ShowWriteError(const QString& error, const QString& recommendation);
+    void ShowWriteError(const QString& error, const QString& recommendation) override;
     void ShowDone(const QString& secondLine);
-    // The chosen disk's root folder and what it was when the disk window listed it.
-    struct DeviceRoot {
-        QString path;
-        std::optional<FolderIdentity> identity;
-    };
-    DeviceRoot ChooseDeviceRoot();
-    // The chosen root opened for writing, when it is still the folder that was listed; else
-    // the error window and an empty handle.
-    FolderHandle OpenDeviceFolder(const DeviceRoot& root);
-    void ShowDeviceWriteError(SafeWriteResult result);
-    bool WriteDeviceConfig(const FolderHandle& folder, std::string_view bytes);
-    void WriteDeviceClock(const FolderHandle& folder);
     bool CheckRules(std::initializer_list<int> rules);
     bool ReportViolation(const RuleViolation& violation);
     void RedrawRulePage(int rule);
     void GotoRuleTarget(const RuleTarget& target);
 
-    // Panel safety: the changes window and backup before the panel's file is replaced, the
-    // read-back after it, and the text last opened, saved or written for the close guard.
+    // The close guard: the text last opened, saved or written, and the question over edits
+    // that differ from it.
     enum { kSaveEdits, kDiscardEdits, kCancelClose };
-    TFormPanelChanges& PanelChangesWindow();
-    QString NewPanelBackupPath(const QString& configPath) const;
-    bool ConfirmPanelReplace(const FolderHandle& folder, const QString& configPath,
-                             std::string_view bytes, QString& backupPath);
-    bool KeepPanelFile(const std::string& old, const QString& configPath,
-                       const QString& plannedBackup, QString& backupPath);
-    bool PanelKeptFile(const FolderHandle& folder, std::string_view bytes,
-                       const QString& backupPath);
     void MarkConfigSaved(std::string text) { SavedConfigText = std::move(text); }
     static std::string TextAsUnloaded(const T_Command_DEVICE& config);
     bool HasUnsavedEdits();
@@ -427,10 +405,8 @@ private:
     QString UsersListFolder; // where the last list was written or read
 
 private:
-    // Panel safety.
-    TFormPanelChanges* FormPanelChanges = nullptr;
-    QString PanelBackupFolderIn;
-    std::string SavedConfigText;
+    TPanelWrite PanelWriter{*this, this};
+    std::string SavedConfigText; // for the close guard
 };
 
 } // namespace zanor
