@@ -3,8 +3,8 @@
 // the file list that takes their place while a file is chosen, and the status line. Its
 // methods are spread over MainWindow*.cpp by concern.
 
-#include "editor/UndoHistory.h"
 #include "editor/ui/CommonPage.h"
+#include "editor/ui/EditingAids.h"
 #include "editor/ui/FileListPage.h"
 #include "editor/ui/IndicPage.h"
 #include "editor/ui/PageHost.h"
@@ -60,7 +60,6 @@ class TRelePage;
 class TKeysPage;
 class TDialogConfig;
 class TFormLogicalDisks;
-class TFindBar;
 struct RuleTarget;
 struct RuleViolation;
 
@@ -355,54 +354,24 @@ public:
     static void Set_CheckListBox(const QString& text, const QString& itemSeparator,
                                  QListWidget* list, const QString& rangeSeparator);
 
-    // ---- Editing aids: undo and redo (MainWindowUndo.cpp), find in the loop and key tables
-    // (MainWindowFind.cpp), accessible names (MainWindowAccess.cpp) ----
+    // ---- Editing aids (EditingAids.h): undo and redo, find in the tables, users in bulk,
+    // accessible names ----
 public:
-    // Builds the shortcuts, the find fields and the accessible names (once, at creation).
-    void InstallEditingAids();
-    // Stops looking at the application's events (before the window's parts go).
-    void StopEditingAids();
-    // Ctrl+Z and Ctrl+Y / Ctrl+Shift+Z: a text field being edited and an open cell editor keep
-    // them for their own text; elsewhere they step through the configuration's history.
-    void EditUndo();
-    void EditRedo();
-    // A new history that starts at the configuration now in the window (after every load).
-    void StartUndoHistory();
-    // Makes what the window would write the newest step when a commit changed it.
-    void RecordUndoStep();
-    const UndoHistory& History() const { return UndoSteps; }
-    // Ctrl+F on the loop or key page; F3 / Shift+F3 the next / previous match.
-    void ShowFindBar();
-    void FindNext(int direction);
-    void HideFindBar();
-    TFindBar* FindBar(QWidget* page) const;
+    TEditingAids& EditingAids() { return Aids; }
+    void InstallEditingAids() { Aids.Install(); }
+    void StopEditingAids() { Aids.Stop(); }
+    void StartUndoHistory() { Aids.StartUndoHistory(); }
+    void RecordUndoStep() { Aids.RecordUndoStep(); }
+    void EditUndo() { Aids.EditUndo(); }
+    void EditRedo() { Aids.EditRedo(); }
+    void ExportUsers() override { Aids.ExportUsers(); }
+    void ImportUsers() override { Aids.ImportUsers(); }
 
 private:
-    void UnLoad_PageFields();
-    // The configuration as saving would write it: page fields unloaded, table rules applied.
-    T_Command_DEVICE ConfigAsWritten();
-    void RestoreUndoStep(const UndoStep& step);
-    bool TextFieldTakesUndo(bool redo);
-    void CreateFindBars();
-    void SetAccessibleNames();
-    UndoHistory UndoSteps;
-    bool RestoringUndo = false;
-    bool UndoBaseNotePending = false;
-    QObject* UndoWatch = nullptr;
-    TFindBar* FindBarKeys = nullptr;
-    TFindBar* FindBarShleifs = nullptr;
-    friend class TUndoWatch;
-
-    // ---- Users in bulk: the key table's menu exports the users as a spreadsheet list and
-    // imports one (MainWindowUsers.cpp) ----
-public:
-    void ExportUsers() override;
-    // Shows what the chosen list changes, or the rows it cannot take; applies it on the
-    // installer's word, as one undo step.
-    void ImportUsers() override;
-
-private:
-    QString UsersListFolder; // where the last list was written or read
+    // The aids work on the pages, the status line and the file actions as the window's own
+    // commands do.
+    friend class TEditingAids;
+    TEditingAids Aids{*this, State};
 
 private:
     TPanelWrite PanelWriter{*this, this};
