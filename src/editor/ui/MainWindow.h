@@ -368,8 +368,8 @@ public:
     void ImportUsers() override { Aids.ImportUsers(); }
 
 private:
-    // The aids work on the pages, the status line and the file actions as the window's own
-    // commands do.
+    // The users list is stored and reported as the window's own files are (StoreFile, the
+    // message windows).
     friend class TEditingAids;
     TEditingAids Aids{*this, State};
 
