@@ -113,6 +113,7 @@ private slots:
 
     void differentFileOnThePanel_data();
     void differentFileOnThePanel();
+    void backupShownIsTheOneKept();
     void equalFileWritesWithoutAsking();
     void unreadableFileIsSaidAndLeftToTheInstaller();
     void readBackMismatchIsAnError();
@@ -249,6 +250,30 @@ void TestPanelSafety::differentFileOnThePanel() {
     QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
     QCOMPARE(again.Answered(), 3);
     QCOMPARE(Backups().size(), 2);
+}
+
+void TestPanelSafety::backupShownIsTheOneKept() {
+    // The installer reads the changes for longer than a second: the copy is made under the
+    // name the window showed, not under one stamped when the installer answered.
+    const QByteArray old = PanelText([](T_Command_DEVICE& c) { c.SetSirenTime(120); });
+    WriteBytes(Disk("config.ini"), old);
+    QString backupNamed;
+    ModalAnswerer answers;
+    answers.Do(ChooseDisk());
+    answers.Do([&](QWidget* modal) {
+        auto* window = qobject_cast<TFormPanelChanges*>(modal);
+        QVERIFY(window);
+        backupNamed = window->L_Backup->text();
+        QTest::qWait(1100);
+        QTest::mouseClick(window->B_Write, Qt::LeftButton);
+    });
+    answers.Press(QStringLiteral("BitBtnContinue"));
+    QTest::mouseClick(Form->B_SaveToDevice, Qt::LeftButton);
+    QCOMPARE(answers.Answered(), 3);
+    const QStringList backups = Backups();
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(backupNamed.endsWith(backups[0]), qPrintable(backupNamed + " / " + backups[0]));
+    QCOMPARE(ReadBytes(QDir(Data->filePath("panel-backups")).filePath(backups[0])), old);
 }
 
 void TestPanelSafety::equalFileWritesWithoutAsking() {

@@ -105,7 +105,7 @@ void TestUndoFind::initTestCase() {
 
 void TestUndoFind::init() {
     Form->CloseGridEditor(false);
-    Form->HideFindBar();
+    Form->EditingAids().HideFindBar();
     if (QApplication::activeWindow() != Form.get())
         QVERIFY(testsupport::ShowActive(Form.get()));
     Load(Fixture());
@@ -146,7 +146,7 @@ TFindBar* TestUndoFind::OpenFind(QWidget* page) {
     TStringGrid* grid = page == Form->Tab_Keys ? Form->Tab_Keys->SG_Keys : Form->Tab_Shleifs->SG_Shleifs;
     grid->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_F);
-    return Form->FindBar(page);
+    return Form->EditingAids().FindBar(page);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,15 +212,15 @@ void TestUndoFind::pageFieldsAndTheirOwnTextUndo() {
     password->setFocus(Qt::TabFocusReason);
     testsupport::TypeText(password, QStringLiteral("123"));
     // A field being edited keeps Ctrl+Z for its own text; the window's history is not touched.
-    const std::size_t steps = Form->History().UndoCount();
+    const std::size_t steps = Form->EditingAids().History().UndoCount();
     Keys(Qt::Key_Z);
     QVERIFY(password->text() != QStringLiteral("123"));
-    QCOMPARE(Form->History().UndoCount(), steps);
+    QCOMPARE(Form->EditingAids().History().UndoCount(), steps);
 
     testsupport::TypeText(password, QStringLiteral("98765"));
     Form->Tab_Common->CB_Mode_LogEnable->setFocus(
         Qt::TabFocusReason); // leaving the field commits it
-    QCOMPARE(Form->History().UndoCount(), steps + 1);
+    QCOMPARE(Form->EditingAids().History().UndoCount(), steps + 1);
     QTest::keyClick(Form->Tab_Common->CB_Mode_LogEnable,
                     Qt::Key_Space); // a check box, left in place
     const bool logWas = !Form->Tab_Common->CB_Mode_LogEnable->isChecked();
@@ -317,11 +317,11 @@ void TestUndoFind::eachDefaultAnswerOfTheChecksIsAStep() {
 void TestUndoFind::openingStartsANewHistory() {
     TypeAndEnter(Form->Tab_Parts->SG_Parts, 1, 2, QStringLiteral("77"));
     Keys(Qt::Key_Down);
-    QCOMPARE(Form->History().UndoCount(), std::size_t(1));
+    QCOMPARE(Form->EditingAids().History().UndoCount(), std::size_t(1));
     T_Command_DEVICE other = Fixture();
     other.SetPartDelay(2, 11);
     Load(other);
-    QCOMPARE(Form->History().UndoCount(), std::size_t(0));
+    QCOMPARE(Form->EditingAids().History().UndoCount(), std::size_t(0));
     Form->Tab_Parts->SG_Parts->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_Z);
     QCOMPARE(Form->Tab_Parts->SG_Parts->Cell(1, 2), QStringLiteral("11"));
@@ -411,7 +411,7 @@ void TestUndoFind::findInLoopsAndNowhereElse() {
     Form->PagesParam->setCurrentWidget(Form->Tab_Parts);
     Form->Tab_Parts->SG_Parts->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_F);
-    QCOMPARE(Form->FindBar(Form->Tab_Parts), nullptr);
+    QCOMPARE(Form->EditingAids().FindBar(Form->Tab_Parts), nullptr);
     QCOMPARE(QApplication::focusWidget(), Form->Tab_Parts->SG_Parts);
 }
 

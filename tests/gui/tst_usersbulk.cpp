@@ -225,7 +225,7 @@ void TestUsersBulk::importPreviewsAndAppliesOnlyOnConfirmation() {
     QFETCH(QString, answer);
     QFETCH(bool, applied);
     const std::string before = Written();
-    const std::size_t steps = Form->History().UndoCount();
+    const std::size_t steps = Form->EditingAids().History().UndoCount();
     Dialogs->AnswerOpen(ListFile(kGoodList));
 
     ModalAnswerer answers;
@@ -260,12 +260,12 @@ void TestUsersBulk::importPreviewsAndAppliesOnlyOnConfirmation() {
 
     if (!applied) {
         QCOMPARE(Written(), before);
-        QCOMPARE(Form->History().UndoCount(), steps);
+        QCOMPARE(Form->EditingAids().History().UndoCount(), steps);
         return;
     }
     QCOMPARE(State.WorkConfig->GetKeyCode(3), std::string("FF00FF000000"));
     QCOMPARE(Grid->Cell(1, 5), QStringLiteral("Петров"));
-    QCOMPARE(Form->History().UndoCount(), steps + 1);
+    QCOMPARE(Form->EditingAids().History().UndoCount(), steps + 1);
     const std::string imported = Written();
 
     // The offscreen platform does not give the window back its activation after a modal one.
@@ -310,7 +310,7 @@ void TestUsersBulk::openCellEditIsCommittedAsAStepOfItsOwn() {
 
 void TestUsersBulk::badRowsAreListedAndNothingChanges() {
     const std::string before = Written();
-    const std::size_t steps = Form->History().UndoCount();
+    const std::size_t steps = Form->EditingAids().History().UndoCount();
     Dialogs->AnswerOpen(ListFile("№;Имя;Код\r\n"
                                  "5;Петров;\r\n"
                                  "300;Никто;\r\n"
@@ -335,7 +335,7 @@ void TestUsersBulk::badRowsAreListedAndNothingChanges() {
     QCOMPARE(columns, (QStringList{QStringLiteral("№"), QStringLiteral("Код")}));
     // The good row 2 is not applied either.
     QCOMPARE(Written(), before);
-    QCOMPARE(Form->History().UndoCount(), steps);
+    QCOMPARE(Form->EditingAids().History().UndoCount(), steps);
 }
 
 void TestUsersBulk::unreadableOrUnchangingListChangesNothing() {

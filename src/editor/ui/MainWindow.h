@@ -3,11 +3,12 @@
 // the file list that takes their place while a file is chosen, and the status line. Its
 // methods are spread over MainWindow*.cpp by concern.
 
-#include "editor/UndoHistory.h"
 #include "editor/ui/CommonPage.h"
+#include "editor/ui/EditingAids.h"
 #include "editor/ui/FileListPage.h"
 #include "editor/ui/IndicPage.h"
 #include "editor/ui/PageHost.h"
+#include "editor/ui/PanelWrite.h"
 #include "files/DeviceFiles.h"
 #include "files/FileNameMask.h"
 #include "files/SafeFile.h"
@@ -60,12 +61,10 @@ class TRelePage;
 class TKeysPage;
 class TDialogConfig;
 class TFormLogicalDisks;
-class TFormPanelChanges;
-class TFindBar;
 struct RuleTarget;
 struct RuleViolation;
 
-class TForm2 : public QWidget, public TPageHost, public TFileListHost {
+class TForm2 : public QWidget, public TPageHost, public TFileListHost, public TPanelWriteHost {
     Q_OBJECT
 
 public:
@@ -157,8 +156,8 @@ public:
     void SetFileWriter(SafeFileWriter* writer) { FileWriterIn = writer; }
     Drives& DriveList();
     StandardDialogs& Dialogs();
-    SafeFileWriter& FileWriter();
-    TFormLogicalDisks& LogicalDisks();
+    SafeFileWriter& FileWriter() override;
+    TFormLogicalDisks& LogicalDisks() override;
 
     // Files and device: opening, saving, writing to the panel, printing.
     void B_OpenClick();
@@ -178,11 +177,9 @@ public:
     bool Check_Keys();
     bool Check_Common();
 
-    // Panel safety: the folder that keeps the panel's previous config.ini files; the user's
-    // data folder unless a caller (a test) names another. Empty when the user has no usable
-    // data folder.
-    void SetPanelBackupFolder(const QString& folder) { PanelBackupFolderIn = folder; }
-    QString PanelBackupFolder() const;
+    // The folder that keeps the panel's previous config.ini files (TPanelWrite::BackupFolder).
+    void SetPanelBackupFolder(const QString& folder) { PanelWriter.SetBackupFolder(folder); }
+    QString PanelBackupFolder() const { return PanelWriter.BackupFolder(); }
 
     QWidget* LastFocused(TFocusPage page) const { return LastFocusedFields[page]; }
     QWidget* Page(TFocusPage page) const;
@@ -230,35 +227,16 @@ private:
     QString ProposedSaveName() const;
     bool CommitAndCheck();
     bool StoreFile(const QString& path, std::string_view bytes);
-    void ShowWriteError(const QString& error, const QString& recommendation);
+    void ShowWriteError(const QString& error, const QString& recommendation) override;
     void ShowDone(const QString& secondLine);
-    // The chosen disk's root folder and what it was when the disk window listed it.
-    struct DeviceRoot {
-        QString path;
-        std::optional<FolderIdentity> identity;
-    };
-    DeviceRoot ChooseDeviceRoot();
-    // The chosen root opened for writing, when it is still the folder that was listed; else
-    // the error window and an empty handle.
-    FolderHandle OpenDeviceFolder(const DeviceRoot& root);
-    void ShowDeviceWriteError(SafeWriteResult result);
-    bool WriteDeviceConfig(const FolderHandle& folder, std::string_view bytes);
-    void WriteDeviceClock(const FolderHandle& folder);
     bool CheckRules(std::initializer_list<int> rules);
     bool ReportViolation(const RuleViolation& violation);
     void RedrawRulePage(int rule);
     void GotoRuleTarget(const RuleTarget& target);
 
-    // Panel safety: the changes window and backup before the panel's file is replaced, the
-    // read-back after it, and the text last opened, saved or written for the close guard.
+    // The close guard: the text last opened, saved or written, and the question over edits
+    // that differ from it.
     enum { kSaveEdits, kDiscardEdits, kCancelClose };
-    TFormPanelChanges& PanelChangesWindow();
-    QString NewPanelBackupPath(const QString& configPath) const;
-    bool ConfirmPanelReplace(const FolderHandle& folder, const QString& configPath,
-                             std::string_view bytes, QString& backupPath);
-    bool KeepPanelFile(const std::string& old, const QString& configPath, QString& backupPath);
-    bool PanelKeptFile(const FolderHandle& folder, std::string_view bytes,
-                       const QString& backupPath);
     void MarkConfigSaved(std::string text) { SavedConfigText = std::move(text); }
     static std::string TextAsUnloaded(const T_Command_DEVICE& config);
     bool HasUnsavedEdits();
@@ -383,60 +361,28 @@ public:
     static void Set_CheckListBox(const QString& text, const QString& itemSeparator,
                                  QListWidget* list, const QString& rangeSeparator);
 
-    // ---- Editing aids: undo and redo (MainWindowUndo.cpp), find in the loop and key tables
-    // (MainWindowFind.cpp), accessible names (MainWindowAccess.cpp) ----
+    // ---- Editing aids (EditingAids.h): undo and redo, find in the tables, users in bulk,
+    // accessible names ----
 public:
-    // Builds the shortcuts, the find fields and the accessible names (once, at creation).
-    void InstallEditingAids();
-    // Stops looking at the application's events (before the window's parts go).
-    void StopEditingAids();
-    // Ctrl+Z and Ctrl+Y / Ctrl+Shift+Z: a text field being edited and an open cell editor keep
-    // them for their own text; elsewhere they step through the configuration's history.
-    void EditUndo();
-    void EditRedo();
-    // A new history that starts at the configuration now in the window (after every load).
-    void StartUndoHistory();
-    // Makes what the window would write the newest step when a commit changed it.
-    void RecordUndoStep();
-    const UndoHistory& History() const { return UndoSteps; }
-    // Ctrl+F on the loop or key page; F3 / Shift+F3 the next / previous match.
-    void ShowFindBar();
-    void FindNext(int direction);
-    void HideFindBar();
-    TFindBar* FindBar(QWidget* page) const;
+    TEditingAids& EditingAids() { return Aids; }
+    void InstallEditingAids() { Aids.Install(); }
+    void StopEditingAids() { Aids.Stop(); }
+    void StartUndoHistory() { Aids.StartUndoHistory(); }
+    void RecordUndoStep() { Aids.RecordUndoStep(); }
+    void EditUndo() { Aids.EditUndo(); }
+    void EditRedo() { Aids.EditRedo(); }
+    void ExportUsers() override { Aids.ExportUsers(); }
+    void ImportUsers() override { Aids.ImportUsers(); }
 
 private:
-    void UnLoad_PageFields();
-    // The configuration as saving would write it: page fields unloaded, table rules applied.
-    T_Command_DEVICE ConfigAsWritten();
-    void RestoreUndoStep(const UndoStep& step);
-    bool TextFieldTakesUndo(bool redo);
-    void CreateFindBars();
-    void SetAccessibleNames();
-    UndoHistory UndoSteps;
-    bool RestoringUndo = false;
-    bool UndoBaseNotePending = false;
-    QObject* UndoWatch = nullptr;
-    TFindBar* FindBarKeys = nullptr;
-    TFindBar* FindBarShleifs = nullptr;
-    friend class TUndoWatch;
-
-    // ---- Users in bulk: the key table's menu exports the users as a spreadsheet list and
-    // imports one (MainWindowUsers.cpp) ----
-public:
-    void ExportUsers() override;
-    // Shows what the chosen list changes, or the rows it cannot take; applies it on the
-    // installer's word, as one undo step.
-    void ImportUsers() override;
+    // The users list is stored and reported as the window's own files are (StoreFile, the
+    // message windows).
+    friend class TEditingAids;
+    TEditingAids Aids{*this, State};
 
 private:
-    QString UsersListFolder; // where the last list was written or read
-
-private:
-    // Panel safety.
-    TFormPanelChanges* FormPanelChanges = nullptr;
-    QString PanelBackupFolderIn;
-    std::string SavedConfigText;
+    TPanelWrite PanelWriter{*this, this};
+    std::string SavedConfigText; // for the close guard
 };
 
 } // namespace zanor

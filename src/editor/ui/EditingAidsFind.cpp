@@ -1,5 +1,7 @@
 // Find in the loop and key tables: Ctrl+F opens a field above the table, Enter or F3 moves the
 // current cell to the next match, Shift+F3 to the previous, Escape closes the field.
+#include "editor/ui/EditingAids.h"
+
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableFind.h"
@@ -29,33 +31,34 @@ const char* const kWideColumn = "findBarWideColumn";
 
 } // namespace
 
-void TForm2::CreateFindBars() {
-    FindBarKeys = new TFindBar(Tab_Keys);
+void TEditingAids::CreateFindBars() {
+    FindBarKeys = new TFindBar(Window.Tab_Keys);
     FindBarKeys->setObjectName(QStringLiteral("FindBar_Keys"));
-    FindBarShleifs = new TFindBar(Tab_Shleifs);
+    FindBarShleifs = new TFindBar(Window.Tab_Shleifs);
     FindBarShleifs->setObjectName(QStringLiteral("FindBar_Shleifs"));
     for (TFindBar* bar : {FindBarKeys, FindBarShleifs}) {
-        connect(bar, &TFindBar::FindRequested, this,
-                [this](int direction) { FindNext(direction); });
-        connect(bar, &TFindBar::CloseRequested, this, [this] { HideFindBar(); });
+        QObject::connect(bar, &TFindBar::FindRequested, &Window,
+                         [this](int direction) { FindNext(direction); });
+        QObject::connect(bar, &TFindBar::CloseRequested, &Window, [this] { HideFindBar(); });
     }
 }
 
-TFindBar* TForm2::FindBar(QWidget* page) const {
-    if (page == Tab_Keys)
+TFindBar* TEditingAids::FindBar(QWidget* page) const {
+    if (page == Window.Tab_Keys)
         return FindBarKeys;
-    if (page == Tab_Shleifs)
+    if (page == Window.Tab_Shleifs)
         return FindBarShleifs;
     return nullptr;
 }
 
-void TForm2::ShowFindBar() {
-    QWidget* page = PagesParam->currentWidget();
+void TEditingAids::ShowFindBar() {
+    QWidget* page = Window.PagesParam->currentWidget();
     TFindBar* bar = FindBar(page);
-    if (!bar || !PagesParam->isVisible())
+    if (!bar || !Window.PagesParam->isVisible())
         return;
-    CloseGridEditor(false);
-    TStringGrid* grid = page == Tab_Keys ? Tab_Keys->SG_Keys : Tab_Shleifs->SG_Shleifs;
+    Window.CloseGridEditor(false);
+    TStringGrid* grid =
+        page == Window.Tab_Keys ? Window.Tab_Keys->SG_Keys : Window.Tab_Shleifs->SG_Shleifs;
     if (bar->isHidden()) {
         // The table gives the bar its top rows and scrolls instead; the controls below it stay
         // where they are.
@@ -80,36 +83,37 @@ void TForm2::ShowFindBar() {
     bar->Open();
 }
 
-void TForm2::HideFindBar() {
-    QWidget* page = PagesParam->currentWidget();
+void TEditingAids::HideFindBar() {
+    QWidget* page = Window.PagesParam->currentWidget();
     TFindBar* bar = FindBar(page);
     if (!bar || bar->isHidden())
         return;
-    TStringGrid* grid = page == Tab_Keys ? Tab_Keys->SG_Keys : Tab_Shleifs->SG_Shleifs;
+    TStringGrid* grid =
+        page == Window.Tab_Keys ? Window.Tab_Keys->SG_Keys : Window.Tab_Shleifs->SG_Shleifs;
     bar->hide();
     grid->setGeometry(grid->property(kGridGeometry).toRect());
     grid->SetColWidth(1, grid->property(kWideColumn).toInt());
     grid->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm2::FindNext(int direction) {
-    QWidget* page = PagesParam->currentWidget();
+void TEditingAids::FindNext(int direction) {
+    QWidget* page = Window.PagesParam->currentWidget();
     TFindBar* bar = FindBar(page);
-    if (!bar || !PagesParam->isVisible())
+    if (!bar || !Window.PagesParam->isVisible())
         return;
     if (bar->isHidden()) {
         ShowFindBar();
         return;
     }
-    CloseGridEditor(false);
-    const bool keys = page == Tab_Keys;
-    TStringGrid* grid = keys ? Tab_Keys->SG_Keys : Tab_Shleifs->SG_Shleifs;
+    Window.CloseGridEditor(false);
+    const bool keys = page == Window.Tab_Keys;
+    TStringGrid* grid = keys ? Window.Tab_Keys->SG_Keys : Window.Tab_Shleifs->SG_Shleifs;
     // A character that Windows-1251 lacks can be in no name or code.
     const Cp1251Conversion query = Utf8ToCp1251(bar->Field()->text().trimmed().toStdString());
     FindHit hit;
     if (query.ok)
         hit = FindTableRow(*State.WorkConfig, keys ? FindTable::Keys : FindTable::Loops, query.text,
-                           grid->Row(), direction, keys && Tab_Keys->ShowKeyCodes);
+                           grid->Row(), direction, keys && Window.Tab_Keys->ShowKeyCodes);
     bar->ShowResult(hit.row);
     if (hit.row == 0)
         return;

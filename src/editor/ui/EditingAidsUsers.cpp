@@ -1,6 +1,8 @@
 // Users in bulk: the key table's menu writes the 250 users to a spreadsheet list, and reads a
 // list back. An import changes nothing until the installer has seen every change it makes (or
 // every row it cannot take), and then it is one step of the undo history.
+#include "editor/ui/EditingAids.h"
+
 #include "editor/ui/MainWindow.h"
 
 #include "editor/UsersCsv.h"
@@ -92,8 +94,8 @@ void ShowUsersProblems(QWidget* parent, const QString& path,
 
 } // namespace
 
-void TForm2::ExportUsers() {
-    CommitOpenEdits();
+void TEditingAids::ExportUsers() {
+    Window.CommitOpenEdits();
     FileDialogRequest request;
     request.Caption = QStringLiteral("Экспорт пользователей");
     request.Directory = UsersListFolder;
@@ -101,49 +103,50 @@ void TForm2::ExportUsers() {
     request.Filters = UsersListFilters();
     request.DefaultSuffix = QStringLiteral("csv");
     request.ConfirmOverwrite = true;
-    const QString path = Dialogs().SaveFileName(this, request);
+    const QString path = Window.Dialogs().SaveFileName(&Window, request);
     if (path.isEmpty())
         return;
     UsersListFolder = QFileInfo(path).absolutePath();
-    if (StoreFile(path, UsersToCsv(ConfigAsWritten())))
-        ShowDone(QStringLiteral("Пользователи записаны в список"));
+    if (Window.StoreFile(path, UsersToCsv(ConfigAsWritten())))
+        Window.ShowDone(QStringLiteral("Пользователи записаны в список"));
 }
 
-void TForm2::ImportUsers() {
-    CommitOpenEdits();
+void TEditingAids::ImportUsers() {
+    Window.CommitOpenEdits();
     RecordUndoStep(); // the edit just committed stays a step of its own
     FileDialogRequest request;
     request.Caption = QStringLiteral("Импорт пользователей");
     request.Directory = UsersListFolder;
     request.Filters = UsersListFilters();
     request.DefaultSuffix = QStringLiteral("csv");
-    const QString path = Dialogs().OpenFileName(this, request);
+    const QString path = Window.Dialogs().OpenFileName(&Window, request);
     if (path.isEmpty())
         return;
     UsersListFolder = QFileInfo(path).absolutePath();
     std::string bytes;
     if (!ReadConfigFile(std::filesystem::path(path.toStdU16String()), bytes).Ok()) {
-        ShowOpenError();
+        Window.ShowOpenError();
         return;
     }
     // The list applies to what the window shows, page fields not yet unloaded included.
     const T_Command_DEVICE before = ConfigAsWritten();
     UsersCsvImport result = ImportUsersCsv(before, bytes);
     if (!result.Ok()) {
-        ShowUsersProblems(this, path, result.problems);
+        ShowUsersProblems(&Window, path, result.problems);
         return;
     }
     std::vector<PanelChangeRow> rows =
         DescribeChanges(before, result.config, DiffConfigs(before, result.config));
     if (rows.empty()) {
-        FormOkMessage->SetMessages(QStringLiteral("Список пользователей прочитан"),
-                                   QStringLiteral("Он не меняет ни одного пользователя"), false);
-        FormOkMessage->exec();
+        Window.FormOkMessage->SetMessages(QStringLiteral("Список пользователей прочитан"),
+                                          QStringLiteral("Он не меняет ни одного пользователя"),
+                                          false);
+        Window.FormOkMessage->exec();
         return;
     }
-    if (!Tab_Keys->ShowKeyCodes) {
+    if (!Window.Tab_Keys->ShowKeyCodes) {
         // Codes hidden on the page stay hidden here; that one changes is still told.
-        const std::string codeTitle = Tab_Keys->SG_Keys->Cell(3, 0).toStdString();
+        const std::string codeTitle = Window.Tab_Keys->SG_Keys->Cell(3, 0).toStdString();
         for (PanelChangeRow& r : rows)
             if (r.parameter == codeTitle) {
                 r.oldText = r.oldText.empty() ? std::string() : "(скрыт)";
@@ -151,7 +154,7 @@ void TForm2::ImportUsers() {
             }
     }
 
-    TFormPanelChanges preview(this);
+    TFormPanelChanges preview(&Window);
     preview.setObjectName(QStringLiteral("FormUsersImport"));
     preview.setWindowTitle(QStringLiteral("Импорт пользователей"));
     preview.SetChanges(rows);
@@ -162,10 +165,11 @@ void TForm2::ImportUsers() {
     if (preview.exec() != QDialog::Accepted)
         return;
 
-    if (Tab_Keys->ST_MessText)
-        Tab_Keys->ST_MessText->hide(); // a duplicate-code notice belongs to the list that is gone
+    if (Window.Tab_Keys->ST_MessText)
+        Window.Tab_Keys->ST_MessText
+            ->hide(); // a duplicate-code notice belongs to the list that is gone
     *State.WorkConfig = std::move(result.config);
-    Redraw_All();
+    Window.Redraw_All();
     RecordUndoStep();
 }
 

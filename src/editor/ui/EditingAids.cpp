@@ -3,6 +3,8 @@
 // unload; rather than have each of them report, the window looks at what it would write (the
 // configuration with the fields unloaded, as saving would) when the user acts next (a key or
 // mouse press, a field losing the focus) and makes a step of every change it finds there.
+#include "editor/ui/EditingAids.h"
+
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableRules.h"
@@ -53,7 +55,7 @@ bool IsModifierKey(int key) {
 
 class TUndoWatch : public QObject {
 public:
-    explicit TUndoWatch(TForm2* form) : QObject(form), Form(form) {
+    TUndoWatch(TEditingAids& aids, TForm2* window) : QObject(window), Aids(aids), Form(window) {
         qApp->installEventFilter(this);
     }
 
@@ -66,15 +68,15 @@ protected:
             // field does not take travels on to its parents: the focus tells where it began.)
             if (!PageTextField(QApplication::focusWidget()) &&
                 !IsModifierKey(static_cast<QKeyEvent*>(event)->key()))
-                Form->RecordUndoStep();
+                Aids.RecordUndoStep();
             break;
         case QEvent::MouseButtonPress:
             if (!PageTextField(watched))
-                Form->RecordUndoStep();
+                Aids.RecordUndoStep();
             break;
         case QEvent::FocusOut:
             if (Own(watched))
-                Form->RecordUndoStep();
+                Aids.RecordUndoStep();
             break;
         case QEvent::ShortcutOverride:
             // A line edit claims these keys even with nothing of its own to undo; the window's
@@ -99,15 +101,16 @@ private:
         return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == Form;
     }
 
+    TEditingAids& Aids;
     TForm2* Form;
 };
 
-void TForm2::InstallEditingAids() {
-    UndoWatch = new TUndoWatch(this);
+void TEditingAids::Install() {
+    UndoWatch = new TUndoWatch(*this, &Window);
     auto shortcut = [this](const QKeySequence& keys, auto slot) {
-        auto* s = new QShortcut(keys, this);
+        auto* s = new QShortcut(keys, &Window);
         s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, slot);
+        QObject::connect(s, &QShortcut::activated, &Window, slot);
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { EditUndo(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { EditRedo(); });
@@ -119,20 +122,20 @@ void TForm2::InstallEditingAids() {
     SetAccessibleNames();
 }
 
-void TForm2::StopEditingAids() {
+void TEditingAids::Stop() {
     delete UndoWatch;
     UndoWatch = nullptr;
 }
 
-void TForm2::UnLoad_PageFields() {
-    Tab_Common->UnLoad_Mode();
-    Tab_Indic->UnLoad_Indic();
-    Tab_Common->UnLoad_Common();
-    Tab_Shleifs->UnLoad_ShleifControls();
-    Tab_Rele->UnLoad_ReleControls();
+void TEditingAids::UnLoad_PageFields() {
+    Window.Tab_Common->UnLoad_Mode();
+    Window.Tab_Indic->UnLoad_Indic();
+    Window.Tab_Common->UnLoad_Common();
+    Window.Tab_Shleifs->UnLoad_ShleifControls();
+    Window.Tab_Rele->UnLoad_ReleControls();
 }
 
-void TForm2::StartUndoHistory() {
+void TEditingAids::StartUndoHistory() {
     T_Command_DEVICE written = ConfigAsWritten();
     std::string text = ::zanor::ConfigTextBytes(written);
     UndoSteps.Start(written, std::move(text));
@@ -140,7 +143,7 @@ void TForm2::StartUndoHistory() {
     UndoBaseNotePending = true;
 }
 
-T_Command_DEVICE TForm2::ConfigAsWritten() {
+T_Command_DEVICE TEditingAids::ConfigAsWritten() {
     // The page fields are unloaded into a copy: the configuration itself receives them only at
     // the unload that saving, writing and printing run.
     std::unique_ptr<T_Command_DEVICE> own = std::move(State.WorkConfig);
@@ -152,14 +155,14 @@ T_Command_DEVICE TForm2::ConfigAsWritten() {
     return written;
 }
 
-void TForm2::RecordUndoStep() {
+void TEditingAids::RecordUndoStep() {
     // An open cell editor or siren list has not committed yet.
-    if (!UndoSteps.Started() || RestoringUndo || OpenGridEditor() || !State.Created() ||
-        Tab_Indic->SirenListOpen())
+    if (!UndoSteps.Started() || RestoringUndo || Window.OpenGridEditor() || !State.Created() ||
+        Window.Tab_Indic->SirenListOpen())
         return;
-    const WindowNote note{StaticTextStatus->text(),
-                          StaticTextStatus->palette().color(QPalette::WindowText), windowTitle(),
-                          B_SaveToDevice->isEnabled()};
+    const WindowNote note{Window.StaticTextStatus->text(),
+                          Window.StaticTextStatus->palette().color(QPalette::WindowText),
+                          Window.windowTitle(), Window.B_SaveToDevice->isEnabled()};
     if (UndoBaseNotePending) {
         UndoBaseNotePending = false;
         UndoSteps.SetCurrentNote(note);
@@ -169,20 +172,20 @@ void TForm2::RecordUndoStep() {
     UndoSteps.Record(written, std::move(text), note);
 }
 
-bool TForm2::TextFieldTakesUndo(bool redo) {
+bool TEditingAids::TextFieldTakesUndo(bool redo) {
     auto apply = [redo](QLineEdit* edit) {
         redo ? edit->redo() : edit->undo();
     };
-    if (QWidget* open = OpenGridEditor()) {
+    if (QWidget* open = Window.OpenGridEditor()) {
         // The cell's editor keeps the keys; a list editor has no text to undo.
         if (auto* edit = qobject_cast<QLineEdit*>(open))
             apply(edit);
         return true;
     }
-    if (Tab_Indic->SirenListOpen())
+    if (Window.Tab_Indic->SirenListOpen())
         return true; // the siren list stores its marks when it closes, over any restored step
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!edit || edit->isReadOnly() || edit->window() != this)
+    if (!edit || edit->isReadOnly() || edit->window() != &Window)
         return false;
     if (!(redo ? edit->isRedoAvailable() : edit->isUndoAvailable()))
         return false; // nothing typed here: the keys go to the window's history
@@ -190,7 +193,7 @@ bool TForm2::TextFieldTakesUndo(bool redo) {
     return true;
 }
 
-void TForm2::EditUndo() {
+void TEditingAids::EditUndo() {
     if (TextFieldTakesUndo(false))
         return;
     RecordUndoStep();
@@ -198,7 +201,7 @@ void TForm2::EditUndo() {
         RestoreUndoStep(*step);
 }
 
-void TForm2::EditRedo() {
+void TEditingAids::EditRedo() {
     if (TextFieldTakesUndo(true))
         return;
     RecordUndoStep();
@@ -206,21 +209,21 @@ void TForm2::EditRedo() {
         RestoreUndoStep(*step);
 }
 
-void TForm2::RestoreUndoStep(const UndoStep& step) {
+void TEditingAids::RestoreUndoStep(const UndoStep& step) {
     RestoringUndo = true;
-    if (Tab_Keys->ST_MessText)
-        Tab_Keys->ST_MessText->hide();
+    if (Window.Tab_Keys->ST_MessText)
+        Window.Tab_Keys->ST_MessText->hide();
     *State.WorkConfig = step.Config;
-    Redraw_All();
+    Window.Redraw_All();
     if (const auto* note = std::any_cast<WindowNote>(&step.Note)) {
-        StaticTextStatus->setText(note->Status);
-        QPalette palette = StaticTextStatus->palette();
+        Window.StaticTextStatus->setText(note->Status);
+        QPalette palette = Window.StaticTextStatus->palette();
         palette.setColor(QPalette::WindowText, note->StatusColor);
-        StaticTextStatus->setPalette(palette);
-        setWindowTitle(note->Title);
-        B_SaveToDevice->setEnabled(note->DeviceEnabled);
+        Window.StaticTextStatus->setPalette(palette);
+        Window.setWindowTitle(note->Title);
+        Window.B_SaveToDevice->setEnabled(note->DeviceEnabled);
         // In list mode the command buttons are hidden and come back with the edit layout.
-        B_SaveToDevice->setVisible(note->DeviceEnabled && !B_Open->isHidden());
+        Window.B_SaveToDevice->setVisible(note->DeviceEnabled && !Window.B_Open->isHidden());
     }
     RestoringUndo = false;
 }

@@ -1,5 +1,7 @@
 // Accessible names for a screen reader: every field takes the caption of the label linked to it,
 // every table cell its column title and row number, the picture buttons their drawn captions.
+#include "editor/ui/EditingAids.h"
+
 #include "editor/ui/MainWindow.h"
 
 #include "editor/TableRules.h"
@@ -39,52 +41,53 @@ void Name(QWidget* widget, const QString& name) {
 
 } // namespace
 
-void TForm2::SetAccessibleNames() {
-    PagesParam->setAccessibleName(QStringLiteral("Страницы параметров"));
-    ListFileConfig->setAccessibleName(QStringLiteral("Файлы конфигурации"));
+void TEditingAids::SetAccessibleNames() {
+    Window.PagesParam->setAccessibleName(QStringLiteral("Страницы параметров"));
+    Window.ListFileConfig->setAccessibleName(QStringLiteral("Файлы конфигурации"));
     // Fields: the label that a click on it focuses names the field.
-    for (QLabel* label : findChildren<QLabel*>())
+    for (QLabel* label : Window.findChildren<QLabel*>())
         if (label->buddy())
             Name(label->buddy(), SpokenCaption(label->text()));
     // Fields whose caption label is not linked to them.
     const std::pair<QWidget*, QLabel*> captioned[] = {
-        {Tab_Common->TB_Mode_Accel, Tab_Common->L_Mode_Accel1},
-        {Tab_Common->CB_Mode_PowerOffMode, Tab_Common->L_Mode_PowerOffMode2},
-        {Tab_Indic->CB_Indic_Zone, Tab_Indic->L_Indic_Zone1},
-        {Tab_Indic->TB_Indic_IntZummer, Tab_Indic->L_Indic_IntZummer_1},
-        {Tab_Indic->SG_Indic_Sirena_Parts, Tab_Indic->L_Indic_Sirena_Parts},
-        {Tab_Indic->PARTS_CLB, Tab_Indic->L_Indic_Sirena_Parts},
-        {Tab_Shleifs->CB_Shleif_AlarmRepeat, Tab_Shleifs->L_Shleif_AlarmRepeat2},
-        {Tab_Indic->E_Indic_ExtIndic, Tab_Indic->L_Indic_ExtIndic_1},
-        {Tab_Indic->E_Indic_Sirena, Tab_Indic->L_Indic_Sirena_1},
-        {Tab_Common->E_Common_KEY, Tab_Common->L_Common_KEY},
-        {Tab_Common->E_Common_KEYOld, Tab_Common->L_Common_KEYOld},
-        {Tab_Common->E_Common_Password, Tab_Common->L_Common_Password},
+        {Window.Tab_Common->TB_Mode_Accel, Window.Tab_Common->L_Mode_Accel1},
+        {Window.Tab_Common->CB_Mode_PowerOffMode, Window.Tab_Common->L_Mode_PowerOffMode2},
+        {Window.Tab_Indic->CB_Indic_Zone, Window.Tab_Indic->L_Indic_Zone1},
+        {Window.Tab_Indic->TB_Indic_IntZummer, Window.Tab_Indic->L_Indic_IntZummer_1},
+        {Window.Tab_Indic->SG_Indic_Sirena_Parts, Window.Tab_Indic->L_Indic_Sirena_Parts},
+        {Window.Tab_Indic->PARTS_CLB, Window.Tab_Indic->L_Indic_Sirena_Parts},
+        {Window.Tab_Shleifs->CB_Shleif_AlarmRepeat, Window.Tab_Shleifs->L_Shleif_AlarmRepeat2},
+        {Window.Tab_Indic->E_Indic_ExtIndic, Window.Tab_Indic->L_Indic_ExtIndic_1},
+        {Window.Tab_Indic->E_Indic_Sirena, Window.Tab_Indic->L_Indic_Sirena_1},
+        {Window.Tab_Common->E_Common_KEY, Window.Tab_Common->L_Common_KEY},
+        {Window.Tab_Common->E_Common_KEYOld, Window.Tab_Common->L_Common_KEYOld},
+        {Window.Tab_Common->E_Common_Password, Window.Tab_Common->L_Common_Password},
     };
     for (const auto& [field, label] : captioned)
         if (field && label)
             Name(field, SpokenCaption(label->text()));
-    Name(Tab_Indic->UD_Indic_ExtIndic, Tab_Indic->E_Indic_ExtIndic->accessibleName());
-    Name(Tab_Indic->UD_Indic_Sirena, Tab_Indic->E_Indic_Sirena->accessibleName());
+    Name(Window.Tab_Indic->UD_Indic_ExtIndic, Window.Tab_Indic->E_Indic_ExtIndic->accessibleName());
+    Name(Window.Tab_Indic->UD_Indic_Sirena, Window.Tab_Indic->E_Indic_Sirena->accessibleName());
 
     // Tables: the grid by its page, its cells by column title and row number, each in-place
     // editor by its column; a hidden key code is not read out.
-    const std::pair<TStringGrid*, QWidget*> grids[] = {{Tab_Parts->SG_Parts, Tab_Parts},
-                                                       {Tab_Shleifs->SG_Shleifs, Tab_Shleifs},
-                                                       {Tab_Rele->SG_Reles, Tab_Rele},
-                                                       {Tab_Keys->SG_Keys, Tab_Keys}};
+    const std::pair<TStringGrid*, QWidget*> grids[] = {
+        {Window.Tab_Parts->SG_Parts, Window.Tab_Parts},
+        {Window.Tab_Shleifs->SG_Shleifs, Window.Tab_Shleifs},
+        {Window.Tab_Rele->SG_Reles, Window.Tab_Rele},
+        {Window.Tab_Keys->SG_Keys, Window.Tab_Keys}};
     for (const auto& [grid, page] : grids) {
-        Name(grid, PagesParam->tabText(PagesParam->indexOf(page)));
+        Name(grid, Window.PagesParam->tabText(Window.PagesParam->indexOf(page)));
         for (int col = 1; col < grid->ColCount(); ++col)
             for (QObject* editor : grid->ColumnEditors(col))
                 Name(qobject_cast<QWidget*>(editor), grid->Cell(col, 0));
         grid->SetAccessibleCellText([this, grid](int col, int row) -> QString {
             const QString text = grid->Cell(col, row);
-            if (grid == Tab_Keys->SG_Keys && col == 3 && !Tab_Keys->ShowKeyCodes)
+            if (grid == Window.Tab_Keys->SG_Keys && col == 3 && !Window.Tab_Keys->ShowKeyCodes)
                 return text.isEmpty() || text == QLatin1String(kKeyCodeZero)
                            ? QString()
                            : QStringLiteral("скрыт");
-            return grid == Tab_Parts->SG_Parts ? text : TGridComboBox::ItemName(text);
+            return grid == Window.Tab_Parts->SG_Parts ? text : TGridComboBox::ItemName(text);
         });
     }
 }
