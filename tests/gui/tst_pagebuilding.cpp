@@ -2,17 +2,18 @@
 // a window built that way must end up as one built at once, and whatever needs a part before
 // then builds it first.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "editor/ui/EditingAids.h"
 #include "editor/ui/KeysPage.h"
 #include "editor/ui/MainWindow.h"
 #include "model/SharedState.h"
 #include "support/Widgets.h"
 #include "textformat/Analyz.h"
 #include "textformat/Cp1251.h"
-#include "widgets/StringGrid.h"
-#include "widgets/PageControls.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
+#include "widgets/PageControls.h"
 #include "widgets/PictureButtons.h"
+#include "widgets/StringGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -169,7 +170,7 @@ void TestPageBuilding::endsUpAsTheWindowBuiltAtOnce() {
     // And it writes what the other writes.
     deferred.form->UnLoad_All();
     QVERIFY(ConfigTextBytes(*deferred.state.WorkConfig) == written);
-    QVERIFY(deferred.form->History().Started());
+    QVERIFY(deferred.form->EditingAids().History().Started());
 }
 
 void TestPageBuilding::waitsUntilAfterTheFirstPaint() {
@@ -205,7 +206,7 @@ void TestPageBuilding::inputBuildsTheRestFirst() {
     QCOMPARE(deferred.form->Tab_Keys->SG_Keys->Cell(1, 1),
              QString::fromStdString(Cp1251ToUtf8(deferred.state.WorkConfig->GetKeyName(1))));
     // The edit counts: the window built in a hurry still knows what the file held.
-    QVERIFY(deferred.form->History().Started());
+    QVERIFY(deferred.form->EditingAids().History().Started());
 }
 
 void TestPageBuilding::pageShownEarlyHasItsControls() {
