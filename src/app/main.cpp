@@ -55,7 +55,6 @@ int main(int argc, char** argv) {
                                                  QDir::separator().toLatin1());
 
     zanor::GuardedApplication app(argc, argv);
-    app.setWindowIcon(QIcon(QStringLiteral(":/zanor-configurator.svg")));
     // Without them the open, save and print dialogs would speak English; the program still
     // works when they are missing.
     (void)zanor::InstallQtTranslations(app);
@@ -69,6 +68,10 @@ int main(int argc, char** argv) {
 
     // The windows: the main window first; the others hidden until a caller shows them.
     zanor::TForm2 form(state, arguments, nullptr, zanor::TForm2::Building::AfterFirstPaint);
+    // The title bar's icon is the window manager's to draw: reading its picture can wait until
+    // the window has been painted.
+    form.AfterFirstPaint(
+        [&app] { app.setWindowIcon(QIcon(QStringLiteral(":/zanor-configurator.svg"))); });
     zanor::TFormErrorMessage formErrorMessage(&form);
     zanor::TFormOkMessage formOkMessage(&form);
     zanor::TFormDialogSetKeyConfig formDialogSetKeyConfig(&form);

@@ -89,6 +89,9 @@ public:
     // Builds every part still waiting; afterwards the window is as one built at once.
     void BuildRemainingParts();
     bool PartsPending() const { return !PendingParts.empty(); }
+    // Work the first paint does not need, done with the deferred parts (at once when building
+    // at once).
+    void AfterFirstPaint(std::function<void()> work) { DeferPart(std::move(work)); }
 
     // The message windows and the key dialog are created after the main window at start-up.
     void SetDialogs(TFormErrorMessage* error, TFormOkMessage* ok, TFormDialogSetKeyConfig* key);
