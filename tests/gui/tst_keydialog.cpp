@@ -2,6 +2,7 @@
 
 #include "crypto/ui/CryptoLoadFromFile.h"
 #include "crypto/ui/FormDialogSetKeyConfig.h"
+#include "widgets/DesignFonts.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
@@ -129,6 +130,11 @@ void TestKeyDialog::layoutAndLook() {
     QCOMPARE(Dialog->StaticTextErrorKey->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     QVERIFY(Dialog->StaticTextErrorKey->font().bold() &&
             Dialog->StaticTextErrorKey->font().italic());
+    // The key is typed in the bold fixed-pitch face, set when the dialog first shows.
+    const QFont key = Dialog->EditKEYConfig->font();
+    QCOMPARE(key.family(), MonoFamily());
+    QCOMPARE(key.pixelSize(), 17);
+    QVERIFY(key.bold());
     // Blank, not empty: the platform shows the program's name for an empty title.
     QCOMPARE(Dialog->windowTitle(), QStringLiteral(" "));
     QCOMPARE(HelpContext(Dialog.get()), 1);

@@ -51,11 +51,6 @@ TFormDialogSetKeyConfig::TFormDialogSetKeyConfig(QWidget* parent)
     EditKEYConfig = new KeyEdit(this);
     EditKEYConfig->setObjectName(QStringLiteral("EditKEYConfig"));
     EditKEYConfig->setGeometry(36, 54, kWidth - 72, 30);
-    QFont fixed(MonoFamily());
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setPixelSize(17);
-    fixed.setBold(true);
-    EditKEYConfig->setFont(fixed);
     EditKEYConfig->setMaxLength(kKeyLength);
     // Typing takes the file-key characters; a paste keeps only those as well, since a key
     // with any other character could never be the panel's.
@@ -107,6 +102,16 @@ void TFormDialogSetKeyConfig::reject() {
 }
 
 void TFormDialogSetKeyConfig::showEvent(QShowEvent* event) {
+    // The fixed-pitch face is loaded only for a dialog that is shown: the program creates this
+    // one at its start, and most starts never need it.
+    if (!FixedFontSet) {
+        FixedFontSet = true;
+        QFont fixed(MonoFamily());
+        fixed.setStyleHint(QFont::Monospace);
+        fixed.setPixelSize(17);
+        fixed.setBold(true);
+        EditKEYConfig->setFont(fixed);
+    }
     QDialog::showEvent(event);
     CentreOnOwner(this);
     EditKEYConfig->setFocus(Qt::OtherFocusReason);

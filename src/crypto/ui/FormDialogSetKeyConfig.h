@@ -50,6 +50,7 @@ protected:
 private:
     TFormButtons* Buttons;
     std::string LastKey;
+    bool FixedFontSet = false;
 };
 
 } // namespace zanor
