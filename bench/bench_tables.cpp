@@ -21,8 +21,8 @@
 
 #ifdef ZANOR_BENCH_WITH_GUI
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "widgets/FormError.h"
 #include "widgets/FormOk.h"
 #include "widgets/StringGrid.h"

@@ -1,8 +1,8 @@
 // What a screen reader gets from the main window: a name for every visible control on every page,
 // the column title and row number of a table cell, and the captions of the picture buttons.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
 #include "support/Widgets.h"
@@ -136,7 +136,8 @@ void TestAccessibility::tableCellsSayColumnAndRowAndKeepCodesHidden() {
     QTest::mouseClick(Form->Tab_Keys->CB_HideKeyCodes, Qt::LeftButton, {},
                       QPoint(8, Form->Tab_Keys->CB_HideKeyCodes->height() / 2));
     QVERIFY(Form->Tab_Keys->ShowKeyCodes);
-    QCOMPARE(CellName(Form->Tab_Keys->SG_Keys, 3, 7), QStringLiteral("Код управления, 7: 12AB00000000"));
+    QCOMPARE(CellName(Form->Tab_Keys->SG_Keys, 3, 7),
+             QStringLiteral("Код управления, 7: 12AB00000000"));
 }
 
 QTEST_MAIN(TestAccessibility)

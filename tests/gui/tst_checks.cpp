@@ -2,8 +2,8 @@
 // that mends the value and goes on, the fix answer that leads to the field or cell, the close
 // box that ends the checks, and saving held back by a failed check.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/PartsPage.h"
 #include "editor/ui/RelePage.h"
 #include "editor/ui/ShleifsPage.h"
@@ -146,20 +146,17 @@ void TestChecks::eachRuleShowsItsWindow_data() {
            })
         << "Для управления разделом задан ключ и управляющий шлейф."
         << "Одновременное управление разделом при помощи шлейфа и ключа недопустимо" << false;
-    QTest::newRow("7 relay time 0")
-        << Breaker([](T_Command_DEVICE& c) {
-               c.SetReleType(3, 1);
-               c.SetReleDelay(3, 0);
-           })
-        << "Недопустимая величина времени работы реле."
-        << "Время работы может быть задано в диапазоне 1..999 секунд" << true;
-    QTest::newRow("8 one code twice")
-        << Breaker([](T_Command_DEVICE& c) {
-               c.SetKeyCode(10, "0123456789AB");
-               c.SetKeyCode(20, "0123456789AB");
-           })
-        << "Для двух или более пользователей заданы одинаковые коды управления"
-        << "Следует удалить дублирующиеся коды управления" << false;
+    QTest::newRow("7 relay time 0") << Breaker([](T_Command_DEVICE& c) {
+        c.SetReleType(3, 1);
+        c.SetReleDelay(3, 0);
+    }) << "Недопустимая величина времени работы реле."
+                                    << "Время работы может быть задано в диапазоне 1..999 секунд"
+                                    << true;
+    QTest::newRow("8 one code twice") << Breaker([](T_Command_DEVICE& c) {
+        c.SetKeyCode(10, "0123456789AB");
+        c.SetKeyCode(20, "0123456789AB");
+    }) << "Для двух или более пользователей заданы одинаковые коды управления"
+                                      << "Следует удалить дублирующиеся коды управления" << false;
     QTest::newRow("9 password of 4")
         << Breaker([](T_Command_DEVICE& c) { c.SetPasswordCommand("1234"); })
         << "Пароль администратора должен иметь длину 5 символов"
@@ -246,14 +243,18 @@ void TestChecks::fixAnswerLeadsToThePage() {
          "E_Common_KEY"},
         {"exit delay", [](T_Command_DEVICE& c) { c.SetPartDelay(3, 500); }, Form->Tab_Parts,
          "SG_Parts"},
-        {"relay", [](T_Command_DEVICE& c) {
+        {"relay",
+         [](T_Command_DEVICE& c) {
              c.SetReleType(2, 1);
              c.SetReleDelay(2, 0);
-         }, Form->Tab_Rele, "SG_Reles"},
-        {"keys", [](T_Command_DEVICE& c) {
+         },
+         Form->Tab_Rele, "SG_Reles"},
+        {"keys",
+         [](T_Command_DEVICE& c) {
              c.SetKeyCode(1, "0123456789AB");
              c.SetKeyCode(2, "0123456789AB");
-         }, Form->Tab_Keys, "SG_Keys"},
+         },
+         Form->Tab_Keys, "SG_Keys"},
     };
     for (const Case& c : cases) {
         init();
@@ -291,12 +292,10 @@ void TestChecks::fixAnswerSelectsTheCell_data() {
                }
            })
         << "SG_Shleifs" << 4 << 1;
-    QTest::newRow("relay 3 time 0: its time cell")
-        << Breaker([](T_Command_DEVICE& c) {
-               c.SetReleType(3, 1);
-               c.SetReleDelay(3, 0);
-           })
-        << "SG_Reles" << 3 << 2;
+    QTest::newRow("relay 3 time 0: its time cell") << Breaker([](T_Command_DEVICE& c) {
+        c.SetReleType(3, 1);
+        c.SetReleDelay(3, 0);
+    }) << "SG_Reles" << 3 << 2;
     QTest::newRow("users 40 and 7 share a code: the code cell of 7")
         << Breaker([](T_Command_DEVICE& c) {
                c.SetKeyCode(40, "00000000ABCD");

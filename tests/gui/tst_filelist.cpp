@@ -395,7 +395,9 @@ void TestFileList::lastTextReadReachesTheWindowButNeverOverAnOpenedFile() {
     WriteBytes(Path("a.ini"), ConfigBytes("First"));
     WriteBytes(Path("b.ini"), ConfigBytes("Second"));
     Build();
-    auto memo = [this] { return Form->Memo1->toPlainText(); };
+    auto memo = [this] {
+        return Form->Memo1->toPlainText();
+    };
 
     // The rows read by the fill: the last one's text is shown once the list is.
     Form->OpenFileListLayout();

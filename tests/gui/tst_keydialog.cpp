@@ -2,11 +2,11 @@
 
 #include "crypto/ui/CryptoLoadFromFile.h"
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "widgets/DesignFonts.h"
 #include "support/CryptoFileWriter.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"
 #include "textformat/Cp1251.h"
+#include "widgets/DesignFonts.h"
 #include "widgets/FormError.h"
 #include "widgets/Unit_SetColor.h"
 

@@ -1,8 +1,8 @@
 // The main window shell: command line and start-up file, status line and lock file, reset to
 // defaults, page stepping, focus memory, label and spinner clicks, file-list columns, hints.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/PartsPage.h"
 #include "editor/ui/RelePage.h"
 #include "editor/ui/ShleifsPage.h"

@@ -156,8 +156,7 @@ void TestPageBuilding::endsUpAsTheWindowBuiltAtOnce() {
 
     // Every picture button, the hidden ones of the list mode too, carries the same glyph.
     for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it) {
-        const auto* twin =
-            deferred.form->findChild<TBitBtn*>(it.key(), Qt::FindDirectChildrenOnly);
+        const auto* twin = deferred.form->findChild<TBitBtn*>(it.key(), Qt::FindDirectChildrenOnly);
         QVERIFY2(twin, qPrintable(it.key()));
         QVERIFY2(!twin->Glyph().isNull(), qPrintable(it.key()));
         QVERIFY2(twin->Glyph() == it.value(), qPrintable(it.key()));

@@ -2,8 +2,8 @@
 // they store and when, the siren-partition list, and values that do not fit their fields.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "model/SharedState.h"
 #include "support/ModalAnswer.h"
 #include "support/Widgets.h"

@@ -3,9 +3,9 @@
 // click elsewhere, then compare the configuration and the cells.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/GridEditing.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/PartsPage.h"
 #include "editor/ui/RelePage.h"
 #include "editor/ui/ShleifsPage.h"
@@ -248,8 +248,10 @@ void TestTables::redrawShowsTheConfigurationAndChangesNothing() {
     QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(2, 2), QString()); // the lock has no time
     QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 4), QString()); // mode 0: no partitions
     QVERIFY(!Form->Tab_Rele->SG_Reles->CellObject(3, 4));
-    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 2), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CB_Part));
-    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 1), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CLB_Part));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 2),
+             static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CB_Part));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 1),
+             static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CLB_Part));
     QVERIFY(Form->Tab_Rele->CB_Rele_ActiveKTS->isChecked());
     QCOMPARE(Form->Tab_Rele->CB_Rele_ActiveTamper->isChecked(), Cfg().GetReleTamper());
 
@@ -312,8 +314,10 @@ void TestTables::loopTypeRules() {
     QTEST(Form->Tab_Shleifs->SG_Shleifs->Cell(4, loop), "partCell");
     QTEST(static_cast<int>(Cfg().GetShleifDelay(loop)), "storedDelay");
     QTEST(Cfg().GetShleifPart(loop), "storedPart");
-    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->CellObject(2, loop) != nullptr, LoopTypeHasDelay(newType));
-    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->CellObject(4, loop) != nullptr, newType != kLoopTypePatrol);
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->CellObject(2, loop) != nullptr,
+             LoopTypeHasDelay(newType));
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->CellObject(4, loop) != nullptr,
+             newType != kLoopTypePatrol);
     QCOMPARE(
         TGridComboBox::ItemName(Form->Tab_Shleifs->SG_Shleifs->Cell(1, loop)),
         TGridComboBox::ItemName(QString::fromUtf8(std::string(LoopTypeCaption(newType)).c_str())));
@@ -395,7 +399,8 @@ void TestTables::relayModeRules() {
         Cfg().SetReleParts(1, PartBit(2) | PartBit(5) | PartBit(9));
         Form->Tab_Rele->Redraw_Rele();
     }
-    ChooseItem(Form->Tab_Rele->SG_Reles, 1, relay, mode); // the catalogue lists the modes in code order
+    ChooseItem(Form->Tab_Rele->SG_Reles, 1, relay,
+               mode); // the catalogue lists the modes in code order
     QCOMPARE(Cfg().GetReleType(relay), mode);
     QTEST(Form->Tab_Rele->SG_Reles->Cell(2, relay), "timeCell");
     const QString expectedParts = relay == 1 && mode == 10 ? QStringLiteral("2") : QString();
@@ -430,13 +435,15 @@ void TestTables::relayPartitionEditors() {
     QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 1), QStringLiteral("2-3,5,8"));
     QCOMPARE(Cfg().GetReleParts(1), PartBit(2) | PartBit(3) | PartBit(5) | PartBit(8));
     QVERIFY(Form->Tab_Rele->SG_Reles->hasFocus());
-    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 1), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CLB_Part));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 1),
+             static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CLB_Part));
 
     // The lock's single partition comes from the drop-down list.
     ChooseItem(Form->Tab_Rele->SG_Reles, 3, 2, 11);
     QCOMPARE(Cfg().GetReleParts(2), PartBit(12));
     QCOMPARE(Form->Tab_Rele->SG_Reles->Cell(3, 2), QStringLiteral("12"));
-    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 2), static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CB_Part));
+    QCOMPARE(Form->Tab_Rele->SG_Reles->CellObject(3, 2),
+             static_cast<QObject*>(Form->Tab_Rele->RELE_SG_CB_Part));
 }
 
 void TestTables::alarmRepeatAndRelayFlagsUnload() {
@@ -454,7 +461,8 @@ void TestTables::alarmRepeatAndRelayFlagsUnload() {
     Form->Tab_Shleifs->UnLoad_Shleifs();
     Form->Tab_Rele->UnLoad_Rele();
     QCOMPARE(Text(), ConfigTextBytes(expected));
-    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(4, 7), QString()); // the unused loop left its partition
+    QCOMPARE(Form->Tab_Shleifs->SG_Shleifs->Cell(4, 7),
+             QString()); // the unused loop left its partition
 }
 
 void TestTables::keyCodeCommit_data() {
@@ -558,7 +566,8 @@ void TestTables::duplicateCodeRefusedWithNotice() {
     QLabel* notice = Form->Tab_Keys->ST_MessText;
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(), QStringLiteral("Повтор (ключ №7)"));
-    const QRect cell = Form->Tab_Keys->SG_Keys->GridCellRect(3, 3).translated(Form->Tab_Keys->SG_Keys->pos());
+    const QRect cell =
+        Form->Tab_Keys->SG_Keys->GridCellRect(3, 3).translated(Form->Tab_Keys->SG_Keys->pos());
     QVERIFY(notice->geometry().intersects(cell));
     QCOMPARE(notice->size(), cell.size());
     QCOMPARE(Form->T_HideToolTip->interval(), 2000);
@@ -625,8 +634,8 @@ void TestTables::pasteAndDropAreFiltered() {
     auto* edit = testsupport::FindWidget<TGridMaskEdit>(Form.get(), editor);
     const int col = Form->Tab_Shleifs->SG_Shleifs->ColumnEditors(2).contains(edit)   ? 2
                     : Form->Tab_Shleifs->SG_Shleifs->ColumnEditors(3).contains(edit) ? 3
-                    : Form->Tab_Keys->SG_Keys->ColumnEditors(1).contains(edit)    ? 1
-                                                                        : 3;
+                    : Form->Tab_Keys->SG_Keys->ColumnEditors(1).contains(edit)       ? 1
+                                                                                     : 3;
     TStringGrid* grid = edit->Grid();
     QCOMPARE(Open(grid, col, row), edit);
     edit->selectAll();
@@ -813,11 +822,12 @@ void TestTables::checkListLayoutAndMarks() {
     // The marks follow the text: ranges, single numbers, numbers beyond the list ignored.
     TGridCheckList probe(Form->Tab_Keys->SG_Keys, nullptr);
     probe.SetItems({"1", "2", "3", "4", "5"});
-    TForm2::Set_CheckListBox(QStringLiteral("1-2,4,7,3-9"), QStringLiteral(","), &probe,
-                             QStringLiteral("-"));
+    TGridEditing::Set_CheckListBox(QStringLiteral("1-2,4,7,3-9"), QStringLiteral(","), &probe,
+                                   QStringLiteral("-"));
     for (int i = 0; i < 5; ++i)
         QCOMPARE(probe.Checked(i), true);
-    TForm2::Set_CheckListBox(QStringLiteral("5"), QStringLiteral(","), &probe, QStringLiteral("-"));
+    TGridEditing::Set_CheckListBox(QStringLiteral("5"), QStringLiteral(","), &probe,
+                                   QStringLiteral("-"));
     for (int i = 0; i < 5; ++i)
         QCOMPARE(probe.Checked(i), i == 4);
 }
@@ -1188,7 +1198,8 @@ void TestTables::screenshots() {
 
     // A double click on a user's mode: the list stays open after the button is released.
     Select(Form->Tab_Keys->SG_Keys, 2, 4);
-    const QRect cell = Form->Tab_Keys->SG_Keys->visualRect(Form->Tab_Keys->SG_Keys->model()->index(3, 1));
+    const QRect cell =
+        Form->Tab_Keys->SG_Keys->visualRect(Form->Tab_Keys->SG_Keys->model()->index(3, 1));
     QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {},
                        Form->Tab_Keys->SG_Keys->viewport()->mapTo(Form.get(), cell.center()));
     combo = qobject_cast<TGridComboBox*>(Form->OpenGridEditor());

@@ -1,8 +1,8 @@
 // Undo and redo of the window's commits, and find in the loop and key tables, driven by keys.
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/TableRules.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/PartsPage.h"
 #include "editor/ui/ShleifsPage.h"
 #include "model/SharedState.h"
@@ -143,7 +143,8 @@ void TestUndoFind::Keys(int key, Qt::KeyboardModifiers modifiers) {
 
 TFindBar* TestUndoFind::OpenFind(QWidget* page) {
     Form->PagesParam->setCurrentWidget(page);
-    TStringGrid* grid = page == Form->Tab_Keys ? Form->Tab_Keys->SG_Keys : Form->Tab_Shleifs->SG_Shleifs;
+    TStringGrid* grid =
+        page == Form->Tab_Keys ? Form->Tab_Keys->SG_Keys : Form->Tab_Shleifs->SG_Shleifs;
     grid->setFocus(Qt::OtherFocusReason);
     Keys(Qt::Key_F);
     return Form->EditingAids().FindBar(page);

@@ -2,8 +2,8 @@
 // the changes window, applied only on confirmation and undone in one step.
 #include "editor/TableRules.h"
 #include "editor/UsersCsv.h"
-#include "editor/ui/MainWindow.h"
 #include "editor/ui/KeysPage.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/ShleifsPage.h"
 #include "files/ui/FormPanelChanges.h"
 #include "model/SharedState.h"

@@ -1,7 +1,7 @@
 // Page "Индикация": the external indicator, the buzzer and the siren, with the siren-partition
 // cell whose check list stores the partitions as soon as it closes.
 #include "editor/ui/IndicPage.h"
-#include "editor/ui/MainWindow.h"
+#include "editor/ui/GridEditing.h"
 #include "editor/ui/ModelText.h"
 
 #include "widgets/PageControls.h"
@@ -391,8 +391,8 @@ void TIndicPage::SG_Indic_Sirena_Parts_Edit() {
     const QPoint corner = grid->mapTo(this, QPoint(0, 0)) - QPoint(2, 2);
     const int rows = PARTS_CLB->count() > 7 ? 8 : PARTS_CLB->count();
     PARTS_CLB->setGeometry(QRect(corner, QSize(grid->width(), rows * (grid->height() + 2))));
-    TForm2::Set_CheckListBox(grid->item(0, 0)->text(), QStringLiteral(","), PARTS_CLB,
-                             QStringLiteral("-"));
+    TGridEditing::Set_CheckListBox(grid->item(0, 0)->text(), QStringLiteral(","), PARTS_CLB,
+                                   QStringLiteral("-"));
     PARTS_CLB->show();
     PARTS_CLB->raise();
     static_cast<SirenListHandler*>(SirenListEvents)->Opened();

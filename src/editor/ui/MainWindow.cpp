@@ -124,8 +124,7 @@ private:
 
 } // namespace
 
-TForm2::TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent,
-               Building building)
+TForm2::TForm2(zanor::SharedState& state, QStringList arguments, QWidget* parent, Building building)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -189,13 +188,17 @@ void TForm2::FormCreate() {
     Tab_Common->MoveModeGroups();
 
     // The rest, in this order whenever it is built; the editing aids reach into all of it.
-    DeferPage(Tab_Indic, [this] { Tab_Indic->Create_Indic(); }, [this] { Tab_Indic->Redraw_Indic(); });
-    DeferPage(Tab_Parts, [this] { Tab_Parts->Create_Parts(); }, [this] { Tab_Parts->Redraw_Parts(); });
+    DeferPage(
+        Tab_Indic, [this] { Tab_Indic->Create_Indic(); }, [this] { Tab_Indic->Redraw_Indic(); });
+    DeferPage(
+        Tab_Parts, [this] { Tab_Parts->Create_Parts(); }, [this] { Tab_Parts->Redraw_Parts(); });
     DeferPage(
         Tab_Shleifs, [this] { Tab_Shleifs->Create_Shleifs(); },
         [this] { Tab_Shleifs->Redraw_Shleifs(); });
-    DeferPage(Tab_Rele, [this] { Tab_Rele->Create_Rele(); }, [this] { Tab_Rele->Redraw_Rele(); });
-    DeferPage(Tab_Keys, [this] { Tab_Keys->Create_Keys(); }, [this] { Tab_Keys->Redraw_Keys(); });
+    DeferPage(
+        Tab_Rele, [this] { Tab_Rele->Create_Rele(); }, [this] { Tab_Rele->Redraw_Rele(); });
+    DeferPage(
+        Tab_Keys, [this] { Tab_Keys->Create_Keys(); }, [this] { Tab_Keys->Redraw_Keys(); });
     DeferPage(TabDebug, [this] { BuildDebugPage(); }, {});
     DeferPart([this] {
         BuildFileList();
@@ -398,11 +401,6 @@ QWidget* TForm2::OpenGridEditor() const {
 
 void TForm2::CloseGridEditor(bool focusGrid) {
     GridEditing->CloseGridEditor(focusGrid);
-}
-
-void TForm2::Set_CheckListBox(const QString& text, const QString& itemSeparator,
-                              QListWidget* list, const QString& rangeSeparator) {
-    TGridEditing::Set_CheckListBox(text, itemSeparator, list, rangeSeparator);
 }
 
 void TForm2::CommitOpenEdits() {

@@ -360,9 +360,6 @@ public:
     // Ends whatever edit is open (a grid editor, the siren check list), committing it: done
     // before the window closes and before every command that reads the configuration.
     void CommitOpenEdits();
-    // The siren list's marks from a partition text, as the tables' check lists take theirs.
-    static void Set_CheckListBox(const QString& text, const QString& itemSeparator,
-                                 QListWidget* list, const QString& rangeSeparator);
 
     // ---- Editing aids (EditingAids.h): undo and redo, find in the tables, users in bulk,
     // accessible names ----

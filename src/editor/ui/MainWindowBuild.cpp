@@ -64,8 +64,7 @@ void TForm2::DeferPart(std::function<void()> build) {
     }
 }
 
-void TForm2::DeferPage(QWidget* page, std::function<void()> create,
-                       std::function<void()> redraw) {
+void TForm2::DeferPage(QWidget* page, std::function<void()> create, std::function<void()> redraw) {
     UnbuiltPages.insert(page);
     DeferPart([this, page, create = std::move(create), redraw = std::move(redraw)] {
         create();

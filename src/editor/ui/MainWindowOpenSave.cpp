@@ -242,8 +242,9 @@ bool TForm2::StoreFile(const QString& path, std::string_view bytes) {
     case SafeWriteResult::CannotCreate:
         break;
     }
-    ShowWriteError(QStringLiteral("Ошибка записи в файл - файл не может быть создан"),
-                   QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места"));
+    ShowWriteError(
+        QStringLiteral("Ошибка записи в файл - файл не может быть создан"),
+        QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места"));
     return false;
 }
 

@@ -306,7 +306,8 @@ TEST(Lexer, AgreesWithTheCharacterByCharacterRules) {
 // them must be found at every offset from where they start, and near the end of the text.
 TEST(Lexer, AgreesWithTheRulesOnLongRunsAndWholeFiles) {
     std::mt19937 random(2027);
-    const std::string body = "ab 1,-Z\t\xCF" "9 *";
+    const std::string body = "ab 1,-Z\t\xCF"
+                             "9 *";
     for (const char stop : std::string("\0\r\n$.;,- x", 11)) {
         for (std::size_t length = 0; length <= 40; ++length) {
             std::string run;
