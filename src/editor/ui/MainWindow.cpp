@@ -286,7 +286,9 @@ QWidget* TForm2::AddPage(const char* name, const QString& caption, bool shown) {
 QWidget* TForm2::AddPage(QWidget* page, const char* name, const QString& caption, bool shown) {
     page->setObjectName(QString::fromLatin1(name));
     page->setAutoFillBackground(true); // the face colour, as behind the labels of the fields
-    const int index = PagesParam->addTab(page, caption);
+    // Named once all are in (NameTabs): the bar lays its tabs out again at every insertion.
+    const int index = PagesParam->addTab(page, QString());
+    TabCaptions.append(caption);
     PagesParam->setTabVisible(index, shown);
     return page;
 }
@@ -333,6 +335,10 @@ void TForm2::BuildPages() {
     // The version text comes from the file: shown as written, never taken for markup.
     StaticTextStatus->setTextFormat(Qt::PlainText);
     StaticTextStatus->setGeometry(8, 6, PagesParam->width() - 24, 22);
+
+    for (int index = 0; index < TabCaptions.size(); ++index)
+        PagesParam->setTabText(index, TabCaptions.at(index));
+    TabCaptions.clear();
 
     connect(PagesParam, &QTabWidget::currentChanged, this, &TForm2::PageShown);
     new ShownTabsOnly(PagesParam);

@@ -211,6 +211,7 @@ private:
     QWidget* AddPage(const char* name, const QString& caption, bool shown);
     // Adds a page built by its own class.
     QWidget* AddPage(QWidget* page, const char* name, const QString& caption, bool shown);
+    QStringList TabCaptions; // of the pages added, until BuildPages names the tabs
 
     void EnterPage(TFocusPage page, QWidget* control) override;
     void PageShown(int index);
