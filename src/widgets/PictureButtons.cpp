@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
@@ -63,19 +64,35 @@ QStringList Paths(const char* folder, std::initializer_list<const char*> names) 
 
 } // namespace
 
-TImageList::TImageList(QSize size, const QStringList& svgFiles)
-    : PictureSize(size), Files(svgFiles), Cache(static_cast<std::size_t>(svgFiles.size())) {}
+TImageList::TImageList(QSize size, const QStringList& svgFiles, Source source)
+    : PictureSize(size), Files(svgFiles), From(source),
+      Cache(static_cast<std::size_t>(svgFiles.size())) {}
+
+QString KeptPicturePath(const QString& svgFile, QSize size) {
+    QString path = svgFile;
+    if (path.endsWith(QLatin1String(".svg")))
+        path.chop(4);
+    return path + QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+}
 
 const TImageList::Images& TImageList::Rendered(int index) const {
     std::optional<Images>& slot = Cache.at(static_cast<std::size_t>(index));
     if (!slot) {
         InitButtonResources();
-        QImage image(PictureSize, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QSvgRenderer renderer(Files.at(index));
-        if (renderer.isValid()) {
-            QPainter painter(&image);
-            renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(PictureSize)));
+        QImage image;
+        if (From == Source::KeptOrDrawn) {
+            const QString kept = KeptPicturePath(Files.at(index), PictureSize);
+            if (QFile::exists(kept))
+                image = QImage(kept, "PNG");
+        }
+        if (image.size() != PictureSize) {
+            image = QImage(PictureSize, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QSvgRenderer renderer(Files.at(index));
+            if (renderer.isValid()) {
+                QPainter painter(&image);
+                renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(PictureSize)));
+            }
         }
         QImage picture = ToKeyColored(image);
         QImage drawn = WithoutKeyColor(picture);

@@ -18,8 +18,12 @@ namespace zanor {
 // is first drawn, so a window pays only for the pictures it shows.
 class TImageList {
 public:
-    // The SVG files (resource paths), rendered at the given size.
-    TImageList(QSize size, const QStringList& svgFiles);
+    // Where a picture comes from: a PNG kept beside its SVG file for that size ("open.svg" at
+    // 90 x 32: "open-90x32.png", made from the SVG and checked against it by the tests), which
+    // is read much faster than the SVG is drawn; else, or when asked, the SVG drawn here.
+    enum class Source { KeptOrDrawn, Drawn };
+    // The SVG files (resource paths), at the given size.
+    TImageList(QSize size, const QStringList& svgFiles, Source source = Source::KeptOrDrawn);
     int Count() const { return static_cast<int>(Files.size()); }
     QSize Size() const { return PictureSize; }
     const QImage& Picture(int index) const { return Rendered(index).Picture; }
@@ -35,8 +39,12 @@ private:
 
     QSize PictureSize;
     QStringList Files;
+    Source From;
     mutable std::vector<std::optional<Images>> Cache;
 };
+
+// The PNG kept for `svgFile` drawn at `size`.
+QString KeptPicturePath(const QString& svgFile, QSize size);
 
 // The picture lists of the windows.
 const TImageList& MainButtonPictures();   // 10 pictures of 90 x 32

@@ -5,13 +5,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -56,6 +61,7 @@ private slots:
     void buttonsWithoutPicture();
     void drawFormButtonsSkipsTagZero();
     void everyPictureIsDrawnOnItsKeyColour();
+    void keptPicturesAreTheirDrawings();
     void everyButtonShowsItsPicture();
     void helpHints();
 };
@@ -253,6 +259,38 @@ void TestFocusColours::everyPictureIsDrawnOnItsKeyColour() {
     QCOMPARE(MainButtonPictures().Count(), 10);
     QCOMPARE(MainButtonPictures().Size(), QSize(90, 32));
     QCOMPARE(ConfigButtonPictures().Size(), QSize(24, 22));
+}
+
+// The main buttons' pictures are read from PNG files kept beside their SVG files: each must be
+// exactly what drawing its SVG gives, so that a changed SVG is never shown in an old picture.
+void TestFocusColours::keptPicturesAreTheirDrawings() {
+    // In the order of the main window's list.
+    const QStringList files = {"open",    "print",  "device", "save",     "link",
+                               "default", "config", "cancel", "openfile", "manual"};
+    QStringList svgFiles;
+    for (const QString& name : files)
+        svgFiles << QStringLiteral(":/buttons/main/%1.svg").arg(name);
+    const TImageList kept(QSize(90, 32), svgFiles);
+    const TImageList drawn(QSize(90, 32), svgFiles, TImageList::Source::Drawn);
+    for (int i = 0; i < svgFiles.size(); ++i) {
+        const QString png = KeptPicturePath(svgFiles[i], QSize(90, 32));
+        QVERIFY2(QFile::exists(png), qPrintable(png));
+        if (kept.Picture(i) != drawn.Picture(i)) {
+            // What the PNG should hold, for whoever changed the SVG.
+            const QString fresh = QDir::temp().filePath(QFileInfo(png).fileName());
+            QImage image(QSize(90, 32), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QSvgRenderer renderer(svgFiles[i]);
+            QPainter painter(&image);
+            renderer.render(&painter, QRectF(0, 0, 90, 32));
+            painter.end();
+            image.convertToFormat(QImage::Format_ARGB32).save(fresh, "PNG");
+            QFAIL(qPrintable(png + QStringLiteral(" differs from its SVG; drawn anew: ") + fresh));
+        }
+    }
+    // The windows' own list reads the same pictures.
+    for (int i = 0; i < MainButtonPictures().Count(); ++i)
+        QCOMPARE(MainButtonPictures().Picture(i), drawn.Picture(i));
 }
 
 // All pictures in buttons as the windows draw them (and a picture of them to look at).
