@@ -11,48 +11,48 @@ namespace zanor {
 
 std::string PadCharRuns(std::string_view text, std::string_view allowed, char separator,
                         bool grouped, int width, int runLength, char pad) {
+    // Every listed file goes through here: one pass with a byte table, no temporary strings.
     const bool padAfter = width > 0;
     const std::size_t wanted = static_cast<std::size_t>(std::abs(static_cast<long long>(width)));
     const std::size_t runSize = runLength > 0 ? static_cast<std::size_t>(runLength) : 0;
-    auto isAllowed = [allowed](char c) {
-        return allowed.find(c) != std::string_view::npos;
-    };
+    bool isAllowed[256] = {};
+    for (const char c : allowed)
+        isAllowed[static_cast<unsigned char>(c)] = true;
+    const bool padKept = isAllowed[static_cast<unsigned char>(pad)];
 
-    std::string padded;
-    std::string run;
-    auto flushRun = [&] {
-        const std::string fill(run.size() < runSize ? runSize - run.size() : 0, pad);
-        padded += padAfter ? run + fill : fill + run;
-        run.clear();
-    };
-    for (const char c : text) {
-        if (isAllowed(c)) {
-            run += c;
-            continue;
-        }
-        flushRun();
-        padded += c;
-    }
-    if (!run.empty())
-        flushRun();
-
+    // The allowed characters of the text, each run of them padded to its length; every other
+    // character ends a run, an empty one too.
     std::string kept;
-    for (const char c : padded)
-        if (isAllowed(c))
-            kept += c;
-    if (kept.size() < wanted) {
-        const std::string fill(wanted - kept.size(), pad);
-        kept = padAfter ? kept + fill : fill + kept;
+    kept.reserve(std::max(text.size(), wanted) + runSize);
+    const auto addRun = [&](std::size_t from, std::size_t length) {
+        const std::size_t fill = padKept && length < runSize ? runSize - length : 0;
+        if (!padAfter)
+            kept.append(fill, pad);
+        kept.append(text.substr(from, length));
+        if (padAfter)
+            kept.append(fill, pad);
+    };
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isAllowed[static_cast<unsigned char>(text[i])])
+            continue;
+        addRun(runStart, i - runStart);
+        runStart = i + 1;
     }
+    if (runStart < text.size())
+        addRun(runStart, text.size() - runStart);
+    if (kept.size() < wanted)
+        kept.insert(padAfter ? kept.size() : 0, wanted - kept.size(), pad);
     if (!grouped)
         return kept;
 
     kept.resize(std::min(kept.size(), wanted));
     std::string out;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0 && runSize > 0 && i % runSize == 0)
+    out.reserve(kept.size() + (runSize > 0 ? kept.size() / runSize : 0));
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (k > 0 && runSize > 0 && k % runSize == 0)
             out += separator;
-        out += kept[i];
+        out += kept[k];
     }
     return out;
 }
@@ -215,14 +215,19 @@ ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder) {
         listing.status = FolderListStatus::Unreadable;
         return listing;
     }
-    std::sort(texts.begin(), texts.end());
-    std::sort(encrypted.begin(), encrypted.end());
     listing.rows.reserve(texts.size() + encrypted.size());
     auto add = [&listing](ConfigFileKind kind, std::vector<std::string>& names) {
-        for (std::string& name : names) {
+        // In byte order: the places are sorted and the names moved once, which for tens of
+        // thousands of files is much cheaper than moving the strings about while sorting.
+        std::vector<std::size_t> order(names.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+        for (const std::size_t i : order) {
             FileListRow row;
             row.kind = kind;
-            row.name = std::move(name);
+            row.name = std::move(names[i]);
             listing.rows.push_back(std::move(row));
         }
     };

@@ -188,6 +188,9 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8) {
 }
 
 std::string PrintableUtf8(std::string_view text) {
+    // Most texts are plain printable ASCII, which is kept as it is.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;

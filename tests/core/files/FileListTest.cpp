@@ -8,6 +8,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cstdlib>
+
+#include <random>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +55,73 @@ TEST(PadCharRunsTest, NegativeWidthPadsInFrontAndUngroupedTextIsNotCut) {
     EXPECT_EQ(PadCharRuns("ABC", kHex, '-', false, 12, 4, '0'), "ABC000000000");
     EXPECT_EQ(PadCharRuns("0123456789ABCDEF", kHex, '-', false, 12, 4, '0'), "0123456789ABCDEF");
     EXPECT_EQ(PadCharRuns("1.2", "0123456789", ':', true, 6, 2, '0'), "10:20:00");
+}
+
+// The rules one step at a time, as they read: each run padded on its own, the allowed
+// characters kept, the whole padded, then cut and grouped.
+std::string PadCharRunsStepByStep(std::string_view text, std::string_view allowed, char separator,
+                                  bool grouped, int width, int runLength, char pad) {
+    const bool padAfter = width > 0;
+    const std::size_t wanted = static_cast<std::size_t>(std::abs(width));
+    const std::size_t runSize = runLength > 0 ? static_cast<std::size_t>(runLength) : 0;
+    const auto isAllowed = [allowed](char c) {
+        return allowed.find(c) != std::string_view::npos;
+    };
+    std::string padded;
+    std::string run;
+    const auto flushRun = [&] {
+        const std::string fill(run.size() < runSize ? runSize - run.size() : 0, pad);
+        padded += padAfter ? run + fill : fill + run;
+        run.clear();
+    };
+    for (const char c : text) {
+        if (isAllowed(c)) {
+            run += c;
+            continue;
+        }
+        flushRun();
+        padded += c;
+    }
+    if (!run.empty())
+        flushRun();
+    std::string kept;
+    for (const char c : padded)
+        if (isAllowed(c))
+            kept += c;
+    if (kept.size() < wanted) {
+        const std::string fill(wanted - kept.size(), pad);
+        kept = padAfter ? kept + fill : fill + kept;
+    }
+    if (!grouped)
+        return kept;
+    kept.resize(std::min(kept.size(), wanted));
+    std::string out;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0 && runSize > 0 && i % runSize == 0)
+            out += separator;
+        out += kept[i];
+    }
+    return out;
+}
+
+TEST(PadCharRunsTest, AgreesWithTheRulesStepByStep) {
+    std::mt19937 random(20261213);
+    const std::string alphabet = std::string("0123456789ABCDEFabcdefGz .-:") + '\0' + "\xC0";
+    const std::string_view allowedSets[] = {kHex, "0123456789", "", "0"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        const std::string_view allowed = allowedSets[random() % 4];
+        const char pad = "0Z-"[random() % 3];
+        const bool grouped = random() % 2;
+        const int width = int(random() % 31) - 15;
+        const int runLength = int(random() % 7) - 1;
+        ASSERT_EQ(PadCharRuns(text, allowed, '-', grouped, width, runLength, pad),
+                  PadCharRunsStepByStep(text, allowed, '-', grouped, width, runLength, pad))
+            << '"' << text << "\" allowed \"" << allowed << "\" pad " << pad << " width " << width
+            << " run " << runLength << (grouped ? " grouped" : "");
+    }
 }
 
 TEST(CryptoAliasTest, HeaderFieldsOfEncryptedFiles) {
