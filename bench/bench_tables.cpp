@@ -78,19 +78,29 @@ template <class F> double Seconds(F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_RedrawAllBesidePlainTable(benchmark::State& state) {
+// The window as the program shows it, on the key page, with the 250 keys read.
+struct KeyPageWindow {
     zanor::SharedState shared;
-    zanor::TForm2 form(shared, {});
-    zanor::TFormErrorMessage error(&form);
-    zanor::TFormOkMessage ok(&form);
-    zanor::TFormDialogSetKeyConfig key(&form);
-    form.SetDialogs(&error, &ok, &key);
-    shared.CreateObjects();
-    form.SetConfigText(zanor::ConfigTextBytes(KeysConfig(0)));
-    form.show();
-    form.PagesParam->show();
-    form.PagesParam->setCurrentWidget(form.Tab_Keys);
-    form.LoadFormFromFile(*shared.WorkConfig, {});
+    zanor::TForm2 form{shared, {}};
+    zanor::TFormErrorMessage error{&form};
+    zanor::TFormOkMessage ok{&form};
+    zanor::TFormDialogSetKeyConfig key{&form};
+
+    KeyPageWindow() {
+        form.SetDialogs(&error, &ok, &key);
+        shared.CreateObjects();
+        form.SetConfigText(zanor::ConfigTextBytes(KeysConfig(0)));
+        form.show();
+        form.PagesParam->show();
+        form.PagesParam->setCurrentWidget(form.Tab_Keys);
+        form.LoadFormFromFile(*shared.WorkConfig, {});
+    }
+};
+
+void BM_RedrawAllBesidePlainTable(benchmark::State& state) {
+    KeyPageWindow shown;
+    zanor::SharedState& shared = shown.shared;
+    zanor::TForm2& form = shown.form;
     QApplication::processEvents();
     const zanor::T_Command_DEVICE configs[2] = {KeysConfig(1), KeysConfig(0)};
     QWidget* page = form.Tab_Keys;
@@ -153,18 +163,9 @@ std::vector<double> UndoSeconds;
 std::vector<double> RedrawSeconds;
 
 void BM_UndoStepBesideRedrawAll(benchmark::State& state) {
-    zanor::SharedState shared;
-    zanor::TForm2 form(shared, {});
-    zanor::TFormErrorMessage error(&form);
-    zanor::TFormOkMessage ok(&form);
-    zanor::TFormDialogSetKeyConfig key(&form);
-    form.SetDialogs(&error, &ok, &key);
-    shared.CreateObjects();
-    form.SetConfigText(zanor::ConfigTextBytes(KeysConfig(0)));
-    form.show();
-    form.PagesParam->show();
-    form.PagesParam->setCurrentWidget(form.Tab_Keys);
-    form.LoadFormFromFile(*shared.WorkConfig, {});
+    KeyPageWindow shown;
+    zanor::SharedState& shared = shown.shared;
+    zanor::TForm2& form = shown.form;
     form.Tab_Keys->SG_Keys->setFocus();
     QApplication::processEvents();
     int n = 0;
