@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -319,11 +320,13 @@ private:
     bool PageBuilt(const QWidget* page) const { return !UnbuiltPages.contains(page); }
     QSet<const QWidget*> UnbuiltPages;
     void BuildNextPart();
-    void ShowConfigText(); // Memo1 takes the configuration text
+    void BuildFirstPart();
+    void QueueBuildStep(int delayMs); // unless one is queued or nothing waits
+    void ShowConfigText();            // Memo1 takes the configuration text
     void DropInputGuard();
     QObject* InputGuard = nullptr; // builds the waiting parts at the first input
     Building PartBuilding;
-    std::vector<std::function<void()>> PendingParts; // in build order
+    std::deque<std::function<void()>> PendingParts; // in build order
     bool FirstPaintDone = false;
     bool BuildStepQueued = false;
     bool ConfigTextStale = false; // Memo1 does not yet show ConfigTextBytes

@@ -58,10 +58,21 @@ void TForm2::DeferPart(std::function<void()> build) {
     PendingParts.push_back(std::move(build));
     if (!InputGuard)
         InputGuard = new TInputBuildsParts(this);
-    if (FirstPaintDone && !BuildStepQueued) {
-        BuildStepQueued = true;
-        QTimer::singleShot(0, this, &TForm2::BuildNextPart);
-    }
+    if (FirstPaintDone)
+        QueueBuildStep(0);
+}
+
+void TForm2::QueueBuildStep(int delayMs) {
+    if (BuildStepQueued || PendingParts.empty())
+        return;
+    BuildStepQueued = true;
+    QTimer::singleShot(delayMs, this, &TForm2::BuildNextPart);
+}
+
+void TForm2::BuildFirstPart() {
+    auto build = std::move(PendingParts.front());
+    PendingParts.pop_front();
+    build();
 }
 
 void TForm2::DeferPage(QWidget* page, std::function<void()> create, std::function<void()> redraw) {
@@ -83,17 +94,12 @@ void TForm2::DeferPage(QWidget* page, std::function<void()> create, std::functio
 
 void TForm2::BuildNextPart() {
     BuildStepQueued = false;
-    if (PendingParts.empty())
-        return;
-    auto build = std::move(PendingParts.front());
-    PendingParts.erase(PendingParts.begin());
-    build();
-    if (!PendingParts.empty() && !BuildStepQueued) {
-        BuildStepQueued = true;
-        QTimer::singleShot(0, this, &TForm2::BuildNextPart);
-    }
+    if (!PendingParts.empty())
+        BuildFirstPart();
     if (PendingParts.empty())
         DropInputGuard();
+    else
+        QueueBuildStep(0);
 }
 
 void TForm2::DropInputGuard() {
@@ -105,11 +111,8 @@ void TForm2::DropInputGuard() {
 
 void TForm2::BuildRemainingParts() {
     // A part may defer another (a text set while a page is built): drain until none is left.
-    while (!PendingParts.empty()) {
-        auto build = std::move(PendingParts.front());
-        PendingParts.erase(PendingParts.begin());
-        build();
-    }
+    while (!PendingParts.empty())
+        BuildFirstPart();
     DropInputGuard();
 }
 
@@ -118,10 +121,7 @@ void TForm2::paintEvent(QPaintEvent* event) {
     if (FirstPaintDone)
         return;
     FirstPaintDone = true;
-    if (!PendingParts.empty() && !BuildStepQueued) {
-        BuildStepQueued = true;
-        QTimer::singleShot(kFirstPartDelayMs, this, &TForm2::BuildNextPart);
-    }
+    QueueBuildStep(kFirstPartDelayMs);
 }
 
 } // namespace zanor
