@@ -31,17 +31,24 @@ int RunList(const Options& opt) {
         return kExitCannotOpen;
     }
 
+    // Written a piece at a time: a listing of tens of thousands of files needs no buffer its size.
+    constexpr std::size_t kPiece = std::size_t(64) << 10;
     std::string out;
-    out.reserve(listing.rows.size() * 64);
+    out.reserve(kPiece + 1024);
     for (zanor::FileListRow& row : listing.rows) {
+        if (out.size() >= kPiece) {
+            if (const int written = WriteToStdout(out); written != kExitOk)
+                return written;
+            out.clear();
+        }
         zanor::TestFileListRow(open, row);
-        // Appended piece by piece: tens of thousands of rows make no temporary lines.
+        // Appended field by field: tens of thousands of rows make no temporary lines.
         out += row.kind == zanor::ConfigFileKind::Encrypted ? "encrypted\t" : "text\t";
-        out += zanor::PrintableUtf8(zanor::Cp1251ToUtf8(row.alias));
+        zanor::AppendPrintableUtf8(out, zanor::Cp1251ToUtf8(row.alias));
         out += '\t';
         out += row.identifier;
         out += '\t';
-        out += zanor::PrintableUtf8(row.name);
+        zanor::AppendPrintableUtf8(out, row.name);
         out += '\n';
     }
     return WriteToStdout(out);

@@ -43,9 +43,18 @@ constexpr std::uint8_t Ror1(std::uint8_t v) {
 
 CryptoHeader ParseCryptoHeader(std::string_view fileBytes) {
     CryptoHeader h;
-    const std::size_t lineEnd = std::min(fileBytes.find_first_of("\r\n"), fileBytes.size());
-    if (Cp1251UpperText(TrimBlanks(fileBytes.substr(0, lineEnd))) != UpperSignature())
+    // Every file of a listed folder comes through here: compared in place, nothing copied.
+    std::size_t lineEnd = 0;
+    while (lineEnd < fileBytes.size() && fileBytes[lineEnd] != kCr && fileBytes[lineEnd] != kLf)
+        ++lineEnd;
+    const std::string_view line = TrimBlanks(fileBytes.substr(0, lineEnd));
+    const std::string& signature = UpperSignature();
+    if (line.size() != signature.size())
         return h;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (Cp1251Upper(static_cast<unsigned char>(line[i])) !=
+            static_cast<unsigned char>(signature[i]))
+            return h;
     h.signatureOk = true;
     std::size_t pos = lineEnd;
     while (pos < fileBytes.size() && (fileBytes[pos] == kCr || fileBytes[pos] == kLf))

@@ -5,25 +5,36 @@
 #include "textformat/Cp1251.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 
 namespace zanor {
 
-std::string PadCharRuns(std::string_view text, std::string_view allowed, char separator,
-                        bool grouped, int width, int runLength, char pad) {
-    // Every listed file goes through here: one pass with a byte table, no temporary strings.
+namespace {
+
+using CharTable = std::array<bool, 256>;
+
+CharTable TableOf(std::string_view chars) {
+    CharTable table{};
+    for (const char c : chars)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+
+// PadCharRuns with its allowed characters as a byte table: every listed file goes through
+// here, so it makes one pass and builds no temporary strings.
+std::string PadCharRunsIn(std::string_view text, const CharTable& isAllowed, char separator,
+                          bool grouped, int width, int runLength, char pad) {
     const bool padAfter = width > 0;
     const std::size_t wanted = static_cast<std::size_t>(std::abs(static_cast<long long>(width)));
     const std::size_t runSize = runLength > 0 ? static_cast<std::size_t>(runLength) : 0;
-    bool isAllowed[256] = {};
-    for (const char c : allowed)
-        isAllowed[static_cast<unsigned char>(c)] = true;
     const bool padKept = isAllowed[static_cast<unsigned char>(pad)];
 
     // The allowed characters of the text, each run of them padded to its length; every other
     // character ends a run, an empty one too.
     std::string kept;
-    kept.reserve(std::max(text.size(), wanted) + runSize);
+    kept.reserve(std::max(text.size(), wanted));
     const auto addRun = [&](std::size_t from, std::size_t length) {
         const std::size_t fill = padKept && length < runSize ? runSize - length : 0;
         if (!padAfter)
@@ -47,18 +58,26 @@ std::string PadCharRuns(std::string_view text, std::string_view allowed, char se
         return kept;
 
     kept.resize(std::min(kept.size(), wanted));
-    std::string out;
-    out.reserve(kept.size() + (runSize > 0 ? kept.size() / runSize : 0));
-    for (std::size_t k = 0; k < kept.size(); ++k) {
+    const std::size_t separators = runSize > 0 && !kept.empty() ? (kept.size() - 1) / runSize : 0;
+    std::string out(kept.size() + separators, separator);
+    for (std::size_t k = 0, o = 0; k < kept.size(); ++k, ++o) {
         if (k > 0 && runSize > 0 && k % runSize == 0)
-            out += separator;
-        out += kept[k];
+            ++o; // the separator already stands there
+        out[o] = kept[k];
     }
     return out;
 }
 
+} // namespace
+
+std::string PadCharRuns(std::string_view text, std::string_view allowed, char separator,
+                        bool grouped, int width, int runLength, char pad) {
+    return PadCharRunsIn(text, TableOf(allowed), separator, grouped, width, runLength, pad);
+}
+
 std::string FormatIdentifier(std::string_view raw) {
-    return PadCharRuns(raw, "0123456789ABCDEFabcdef", '-', true, 12, 4, '0');
+    static const CharTable hexDigits = TableOf("0123456789ABCDEFabcdef");
+    return PadCharRunsIn(raw, hexDigits, '-', true, 12, 4, '0');
 }
 
 FileListAlias AliasFromCryptoHeader(std::string_view firstBytes) {
@@ -129,7 +148,8 @@ void TestFileListRow(const std::filesystem::path& folder, FileListRow& row) {
 void TestFileListRow(const platform::OpenFolder& folder, FileListRow& row) {
     // The tool's listing: the folder is held open, so each header is read relative to it.
     if (row.kind == ConfigFileKind::Encrypted) {
-        std::string bytes;
+        // One buffer for the whole listing, not one for each file.
+        thread_local std::string bytes;
         if (!folder.ReadHead(row.name, kFileListHeaderBytes, bytes).Ok())
             bytes.clear();
         FileListAlias found = AliasFromCryptoHeader(bytes);
@@ -194,13 +214,33 @@ ConfigFolderListing ListConfigFolder(const std::filesystem::path& folder) {
 
 ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder) {
     ConfigFolderListing listing;
-    std::vector<std::string> texts;
-    std::vector<std::string> encrypted;
+    // The names are gathered in one buffer and sorted by their first 16 bytes held as two
+    // numbers, so tens of thousands of files sort with next to no string comparisons.
+    struct Found {
+        std::uint64_t head[2]; // bytes 0-7 and 8-15 of the name, big-endian, zero-filled
+        std::uint32_t offset;
+        std::uint32_t size;
+        ConfigFileKind kind;
+    };
+    std::string names;
+    std::vector<Found> found;
+    const auto eightBytes = [](std::string_view name, std::size_t from) {
+        std::uint64_t key = 0;
+        for (std::size_t i = from; i < from + 8; ++i)
+            key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+        return key;
+    };
     auto wanted = [](std::string_view name) {
         return HasExtensionNoCase(name, ".ini") || IsEncryptedFileName(name);
     };
     auto take = [&](std::string&& name) {
-        (IsEncryptedFileName(name) ? encrypted : texts).push_back(std::move(name));
+        const ConfigFileKind kind =
+            IsEncryptedFileName(name) ? ConfigFileKind::Encrypted : ConfigFileKind::Text;
+        found.push_back({{eightBytes(name, 0), eightBytes(name, 8)},
+                         static_cast<std::uint32_t>(names.size()),
+                         static_cast<std::uint32_t>(name.size()),
+                         kind});
+        names += name;
     };
     switch (folder.ForEachRegularFile(wanted, take)) {
     case platform::FolderStatus::Ok:
@@ -215,24 +255,28 @@ ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder) {
         listing.status = FolderListStatus::Unreadable;
         return listing;
     }
-    listing.rows.reserve(texts.size() + encrypted.size());
-    auto add = [&listing](ConfigFileKind kind, std::vector<std::string>& names) {
-        // In byte order: the places are sorted and the names moved once, which for tens of
-        // thousands of files is much cheaper than moving the strings about while sorting.
-        std::vector<std::size_t> order(names.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-        for (const std::size_t i : order) {
-            FileListRow row;
-            row.kind = kind;
-            row.name = std::move(names[i]);
-            listing.rows.push_back(std::move(row));
-        }
+    const std::string_view all = names;
+    const auto nameOf = [all](const Found& f) {
+        return all.substr(f.offset, f.size);
     };
-    add(ConfigFileKind::Text, texts);
-    add(ConfigFileKind::Encrypted, encrypted);
+    // Text files first, then encrypted ones, each in byte order of name.
+    // Names hold no zero byte, so zero-filled heads order as the names do; equal heads are
+    // equal names up to 16 bytes, and only longer ones are compared on.
+    std::sort(found.begin(), found.end(), [&nameOf](const Found& a, const Found& b) {
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        return nameOf(a).substr(std::min<std::size_t>(a.size, 16)) <
+               nameOf(b).substr(std::min<std::size_t>(b.size, 16));
+    });
+    listing.rows.resize(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        listing.rows[i].kind = found[i].kind;
+        listing.rows[i].name = nameOf(found[i]);
+    }
     return listing;
 }
 

@@ -93,6 +93,8 @@ public:
                                     const std::function<void(std::string&&)>& take);
 
     // ReadRegularFileHead of the file `name` (as ForEachRegularFile gives it) in this folder.
+    // An entry that is no link is opened without following links and is trusted to be the
+    // regular file the listing saw unless it reads short.
     FileReadResult ReadHead(std::string_view name, std::size_t count, std::string& bytes) const;
 
 private:

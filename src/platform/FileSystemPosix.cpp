@@ -175,9 +175,40 @@ FileReadResult OpenFolder::ReadHead(std::string_view name, std::size_t count,
         bytes.clear();
         return CannotOpen(ENOENT);
     }
+    bytes.clear();
     const std::string file(name);
-    return ReadOpenedFile(::openat(::dirfd(static_cast<DIR*>(handle_)), file.c_str(), kReadFlags),
-                          false, 0, count, bytes);
+    const int folderFd = ::dirfd(static_cast<DIR*>(handle_));
+    // The entry itself, links not followed: what opens so is this folder's own entry, which its
+    // listing saw as a regular file. Only a device node put in its place could read otherwise,
+    // and only an administrator can make one; a FIFO, folder or socket fails or reads short.
+    // A full read of such an entry therefore needs no fstat, which for tens of thousands of
+    // files is a quarter of the work. A link, and any short read, are checked as usual.
+    const FileDescriptor own(::openat(folderFd, file.c_str(), kReadFlags | O_NOFOLLOW));
+    if (own.get() < 0) {
+        if (errno != ELOOP)
+            return CannotOpen(errno);
+        return ReadOpenedFile(::openat(folderFd, file.c_str(), kReadFlags), false, 0, count, bytes);
+    }
+    try {
+        bytes.resize(count);
+    } catch (const std::bad_alloc&) {
+        bytes = std::string();
+        return {FileReadStatus::OutOfMemory, 0};
+    }
+    const ssize_t n = ReadFully(own.get(), bytes.data(), count);
+    const int readError = errno;
+    if (n >= 0 && std::size_t(n) == count)
+        return {};
+    struct stat st {};
+    FileReadResult result =
+        ::fstat(own.get(), &st) != 0 ? CannotOpen(errno) : CheckStat(st, UINT64_MAX);
+    if (result.Ok() && n < 0)
+        result = CannotOpen(readError);
+    if (!result.Ok())
+        bytes = std::string();
+    else
+        bytes.resize(std::size_t(n));
+    return result;
 }
 
 FileReadResult ReadRegularFileAt(int folderFd, const std::string& name, std::uint64_t sizeLimit,

@@ -144,8 +144,18 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
 
 void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
     out.reserve(out.size() + cp1251.size() * 2);
-    for (char ch : cp1251)
-        AppendUtf8(out, kToUnicode[static_cast<unsigned char>(ch)]);
+    std::size_t i = 0;
+    while (i < cp1251.size()) {
+        // A run of ASCII is the same in both encodings.
+        std::size_t ascii = i;
+        while (ascii < cp1251.size() && static_cast<unsigned char>(cp1251[ascii]) < 0x80)
+            ++ascii;
+        out.append(cp1251.substr(i, ascii - i));
+        if (ascii == cp1251.size())
+            break;
+        AppendUtf8(out, kToUnicode[static_cast<unsigned char>(cp1251[ascii])]);
+        i = ascii + 1;
+    }
 }
 
 bool IsUtf8(std::string_view bytes) {
@@ -188,11 +198,18 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8) {
 }
 
 std::string PrintableUtf8(std::string_view text) {
-    // Most texts are plain printable ASCII, which is kept as it is.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-        return std::string(text);
     std::string out;
-    out.reserve(text.size());
+    AppendPrintableUtf8(out, text);
+    return out;
+}
+
+void AppendPrintableUtf8(std::string& out, std::string_view text) {
+    // Most texts are plain printable ASCII, which is kept as it is.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        out.append(text);
+        return;
+    }
+    out.reserve(out.size() + text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;
@@ -202,7 +219,6 @@ std::string PrintableUtf8(std::string_view text) {
         else
             out.append(text.substr(start, i - start));
     }
-    return out;
 }
 
 unsigned char Cp1251Upper(unsigned char byte) {

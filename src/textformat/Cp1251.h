@@ -33,6 +33,7 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8);
 // unassigned Windows-1251 byte 0x98 arrives as C1) and every byte that is not UTF-8 becomes
 // "?", so names cannot split a line or reach the terminal as commands.
 std::string PrintableUtf8(std::string_view text);
+void AppendPrintableUtf8(std::string& out, std::string_view text);
 
 // Windows-1251 upper case: Latin and Cyrillic letters; every other byte unchanged.
 unsigned char Cp1251Upper(unsigned char byte);

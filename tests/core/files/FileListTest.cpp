@@ -243,6 +243,45 @@ TEST(FolderListTest, TextFilesThenEncryptedEachInByteOrder) {
     }
 }
 
+// The listing sorts by the names' first bytes held as numbers; names that agree there, are
+// prefixes of one another, or carry bytes over 0x7F must still come out in plain byte order.
+TEST(FolderListTest, ByteOrderAcrossLongSharedBeginnings) {
+    clitest::TempDir dir;
+    std::vector<std::string> names = {"a.cry",
+                                      "a.cryx.cry",
+                                      "configuration.cry",
+                                      "configuration_.cry",
+                                      "configuration_of.cry",
+                                      "configuration_of_.cry",
+                                      "configuration_of.cryx.cry",
+                                      "configuration_of_the_panel.cry",
+                                      "configuration_of_the_panel_2.cry",
+                                      "Склад.cry",
+                                      "Склад 2.cry",
+                                      "ZZZZZZZZZZZZZZZZZZZZ.cry",
+                                      "0123456789ab.cry",
+                                      "0123456789ab.cry.cry",
+                                      "0123456789ab.cryx.cry",
+                                      "01234567.cry",
+                                      "01234567.cry.cry"};
+    std::mt19937 random(7);
+    const std::vector<std::string> pieces = {"a", "b", "_", "я", "0123456789abcdef"};
+    for (int i = 0; i < 300; ++i) {
+        std::string name;
+        for (int n = 1 + int(random() % 6); n > 0; --n)
+            name += pieces[random() % pieces.size()];
+        names.push_back(name + ".cry");
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names)
+        std::ofstream(dir.path() / platform::PathFromUtf8(name), std::ios::binary) << "x";
+
+    const ConfigFolderListing listing = ListConfigFolder(dir.path());
+    ASSERT_EQ(listing.status, FolderListStatus::Ok);
+    EXPECT_EQ(Names(listing, ConfigFileKind::Encrypted), names);
+}
+
 TEST(FolderListTest, TestingARowFillsItsColumns) {
     clitest::TempDir dir;
     CryptoFileContent c;

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #ifdef _WIN32
 #include "files/SafeFile.h"
 #endif
@@ -109,6 +113,42 @@ TEST(PlatformFolder, ListsRegularFilesUnderTheirOwnNames) {
     ASSERT_TRUE(ReadRegularFile(dir.path() / PathFromUtf8("конфиг.ini"), 100, whole).Ok());
     EXPECT_EQ(whole, "text");
 }
+
+#ifndef _WIN32
+// A held folder reads a head without asking the file's type when the read comes out full; what
+// reads short or is reached through a link is still looked at, so nothing else slips through.
+TEST(PlatformFolder, HeadOfEveryKindOfEntry) {
+    clitest::TempDir dir;
+    WriteNamed(dir.path(), "full.cry", "0123456789");
+    WriteNamed(dir.path(), "short.cry", "01");
+    WriteNamed(dir.path(), "empty.cry", "");
+    fs::create_symlink("full.cry", dir.path() / "link.cry");
+    fs::create_symlink("/dev/zero", dir.path() / "device.cry");
+    fs::create_symlink("missing.cry", dir.path() / "dead.cry");
+    fs::create_directory(dir.path() / "folder.cry");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.cry").c_str(), 0600), 0);
+
+    const OpenFolder folder(dir.path());
+    struct Case {
+        const char* name;
+        FileReadStatus status;
+        const char* bytes;
+    };
+    for (const Case& c :
+         {Case{"full.cry", FileReadStatus::Ok, "0123"}, Case{"short.cry", FileReadStatus::Ok, "01"},
+          Case{"empty.cry", FileReadStatus::Ok, ""}, Case{"link.cry", FileReadStatus::Ok, "0123"},
+          Case{"device.cry", FileReadStatus::NotRegularFile, ""},
+          Case{"dead.cry", FileReadStatus::CannotOpen, ""},
+          Case{"folder.cry", FileReadStatus::CannotOpen, ""},
+          Case{"fifo.cry", FileReadStatus::NotRegularFile, ""},
+          Case{"missing.cry", FileReadStatus::CannotOpen, ""}}) {
+        SCOPED_TRACE(c.name);
+        std::string head = "left over";
+        EXPECT_EQ(folder.ReadHead(c.name, 4, head).status, c.status);
+        EXPECT_EQ(head, c.bytes);
+    }
+}
+#endif
 
 TEST(PlatformFolder, FolderThatCannotBeListed) {
     clitest::TempDir dir;
