@@ -1,11 +1,18 @@
 #include "widgets/ApplicationHints.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHelpEvent>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QToolTip>
 #include <QWidget>
+#include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace zanor {
 namespace {
@@ -13,15 +20,54 @@ namespace {
 // A day: in effect, until the mouse leaves.
 constexpr int kHintForeverMs = 24 * 60 * 60 * 1000;
 
-class HintTimingStyle : public QProxyStyle {
+// Fusion's group-box frame is a picture that Fusion reads by file name, which first asks every
+// image plugin whether it reads PNG and so loads them all, before the window's first paint.
+// The same picture, read as the PNG it is, drawn the way Fusion draws it.
+const QPixmap& FusionGroupBoxFrame() {
+    static const QPixmap frame = [] {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/"
+                                           "fusion_groupbox.png"),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }();
+    return frame;
+}
+
+// The program's style: the platform's own, with the hint timing of this program, and Fusion's
+// group-box frame drawn without loading the image plugins.
+class ProgramStyle : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    ProgramStyle()
+        : Fusion(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
             return TApplicationHints::kShowDelayMs;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameGroupBox || !Fusion || FusionGroupBoxFrame().isNull()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // A box with neither title nor check box keeps only the small top margin.
+        constexpr int kTopMargin = 3;
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        const int top = box && !box->isCheckable() && box->title().isEmpty()
+                            ? kTopMargin
+                            : std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
+                                       option->fontMetrics.height()) +
+                                  kTopMargin;
+        qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
+                          FusionGroupBoxFrame());
+    }
+
+private:
+    bool Fusion;
 };
 
 QPointer<TApplicationHints> TheHints;
@@ -31,7 +77,7 @@ QPointer<TApplicationHints> TheHints;
 TApplicationHints* TApplicationHints::Install(QApplication& app) {
     if (TheHints)
         return TheHints;
-    QApplication::setStyle(new HintTimingStyle);
+    QApplication::setStyle(new ProgramStyle);
     TheHints = new TApplicationHints(&app);
     app.installEventFilter(TheHints);
     return TheHints;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -82,8 +83,13 @@ const TImageList::Images& TImageList::Rendered(int index) const {
         QImage image;
         if (From == Source::KeptOrDrawn) {
             const QString kept = KeptPicturePath(Files.at(index), PictureSize);
-            if (QFile::exists(kept))
-                image = QImage(kept, "PNG");
+            if (QFile::exists(kept)) {
+                // Known to be PNG: asking every image plugin whether it reads the file first
+                // would load them all before the first paint.
+                QImageReader reader(kept, "png");
+                reader.setAutoDetectImageFormat(false);
+                image = reader.read();
+            }
         }
         if (image.size() != PictureSize) {
             image = QImage(PictureSize, QImage::Format_ARGB32_Premultiplied);

@@ -1,6 +1,7 @@
 // Focus colours by control kind, picture-button glyphs and hints from the hint table.
 
 #include "support/Widgets.h"
+#include "widgets/ApplicationHints.h"
 #include "widgets/Unit_SetColor.h"
 
 #include <QCheckBox>
@@ -13,9 +14,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTest>
@@ -62,6 +65,7 @@ private slots:
     void drawFormButtonsSkipsTagZero();
     void everyPictureIsDrawnOnItsKeyColour();
     void keptPicturesAreTheirDrawings();
+    void groupBoxFramesLookAsFusionDrawsThem();
     void everyButtonShowsItsPicture();
     void helpHints();
 };
@@ -291,6 +295,38 @@ void TestFocusColours::keptPicturesAreTheirDrawings() {
     // The windows' own list reads the same pictures.
     for (int i = 0; i < MainButtonPictures().Count(); ++i)
         QCOMPARE(MainButtonPictures().Picture(i), drawn.Picture(i));
+}
+
+// The program's style draws Fusion's group-box frame itself (so that no image plugin loads for
+// it): every kind of box must come out as Fusion's own, pixel for pixel.
+void TestFocusColours::groupBoxFramesLookAsFusionDrawsThem() {
+    TApplicationHints::Install(*qApp);
+    const auto* style = qobject_cast<QProxyStyle*>(qApp->style());
+    QVERIFY(style);
+    if (style->baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QSKIP("the platform's style is not Fusion");
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    struct Case {
+        const char* title;
+        bool checkable;
+        int pointSize;
+    };
+    for (const Case& c : {Case{"Режимы", false, 0}, Case{"", false, 0}, Case{"", true, 0},
+                          Case{"Шлейфы", true, 0}, Case{"Крупно", false, 22}}) {
+        QGroupBox box(QString::fromUtf8(c.title));
+        box.setCheckable(c.checkable);
+        if (c.pointSize > 0) {
+            QFont font = box.font();
+            font.setPointSize(c.pointSize);
+            box.setFont(font);
+        }
+        box.resize(220, 120);
+        const QImage ours = box.grab().toImage();
+        box.setStyle(fusion.get());
+        const QImage theirs = box.grab().toImage();
+        box.setStyle(nullptr);
+        QVERIFY2(ours == theirs, c.title);
+    }
 }
 
 // All pictures in buttons as the windows draw them (and a picture of them to look at).
