@@ -218,8 +218,8 @@ ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder) {
     // numbers, so tens of thousands of files sort with next to no string comparisons.
     struct Found {
         std::uint64_t head[2]; // bytes 0-7 and 8-15 of the name, big-endian, zero-filled
-        std::uint32_t offset;
-        std::uint32_t size;
+        std::size_t offset;
+        std::uint32_t size; // a name is at most a few hundred bytes
         ConfigFileKind kind;
     };
     std::string names;
@@ -237,7 +237,7 @@ ConfigFolderListing ListConfigFolder(platform::OpenFolder& folder) {
         const ConfigFileKind kind =
             IsEncryptedFileName(name) ? ConfigFileKind::Encrypted : ConfigFileKind::Text;
         found.push_back({{eightBytes(name, 0), eightBytes(name, 8)},
-                         static_cast<std::uint32_t>(names.size()),
+                         names.size(),
                          static_cast<std::uint32_t>(name.size()),
                          kind});
         names += name;

@@ -1,9 +1,10 @@
 #include "widgets/ApplicationHints.h"
 
+#include "widgets/PictureButtons.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
@@ -20,17 +21,11 @@ namespace {
 // A day: in effect, until the mouse leaves.
 constexpr int kHintForeverMs = 24 * 60 * 60 * 1000;
 
-// Fusion's group-box frame is a picture that Fusion reads by file name, which first asks every
-// image plugin whether it reads PNG and so loads them all, before the window's first paint.
-// The same picture, read as the PNG it is, drawn the way Fusion draws it.
+// Fusion's group-box frame is a PNG that Fusion reads by name, which loads every image plugin
+// before the window's first paint (see ReadPng). The same picture, drawn the way Fusion draws it.
 const QPixmap& FusionGroupBoxFrame() {
-    static const QPixmap frame = [] {
-        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/"
-                                           "fusion_groupbox.png"),
-                            "png");
-        reader.setAutoDetectImageFormat(false);
-        return QPixmap::fromImage(reader.read());
-    }();
+    static const QPixmap frame = QPixmap::fromImage(
+        ReadPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
     return frame;
 }
 

@@ -76,6 +76,12 @@ QString KeptPicturePath(const QString& svgFile, QSize size) {
     return path + QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
 }
 
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 const TImageList::Images& TImageList::Rendered(int index) const {
     std::optional<Images>& slot = Cache.at(static_cast<std::size_t>(index));
     if (!slot) {
@@ -83,13 +89,8 @@ const TImageList::Images& TImageList::Rendered(int index) const {
         QImage image;
         if (From == Source::KeptOrDrawn) {
             const QString kept = KeptPicturePath(Files.at(index), PictureSize);
-            if (QFile::exists(kept)) {
-                // Known to be PNG: asking every image plugin whether it reads the file first
-                // would load them all before the first paint.
-                QImageReader reader(kept, "png");
-                reader.setAutoDetectImageFormat(false);
-                image = reader.read();
-            }
+            if (QFile::exists(kept))
+                image = ReadPng(kept);
         }
         if (image.size() != PictureSize) {
             image = QImage(PictureSize, QImage::Format_ARGB32_Premultiplied);

@@ -46,6 +46,10 @@ private:
 // The PNG kept for `svgFile` drawn at `size`.
 QString KeptPicturePath(const QString& svgFile, QSize size);
 
+// A PNG file read as PNG. A plain read by name first asks every image plugin whether it reads
+// the file, which loads them all: before the first paint that is time the window waits for.
+QImage ReadPng(const QString& path);
+
 // The picture lists of the windows.
 const TImageList& MainButtonPictures();   // 10 pictures of 90 x 32
 const TImageList& ErrorButtonPictures();  // tick, tick, circling arrows (24 x 22)
