@@ -5,6 +5,8 @@
 #include "model/DeviceConfig.h"
 #include "textformat/Cp1251.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,17 @@
 extern char** environ;
 
 namespace zanor::bench {
+
+// Google Benchmark's own main, for the programs that print their ratios after the runs; false
+// on arguments it does not know.
+inline bool RunBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
+}
 
 inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

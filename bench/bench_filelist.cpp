@@ -2,6 +2,7 @@
 // it until it is shown, beside filling a plain QTreeWidget with the same 10,000 names; and one
 // tick of the completion timer, testing two rows of one kind.
 
+#include "BenchSupport.h"
 #include "crypto/ui/FormDialogSetKeyConfig.h"
 #include "editor/ui/MainWindow.h"
 #include "model/DeviceConfig.h"
@@ -112,12 +113,6 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void BM_OpenFileList_10000(benchmark::State& state) {
     zanor::TForm2& form = *Main().form;
     for (auto _ : state) {
@@ -201,14 +196,13 @@ int main(int argc, char** argv) {
     // The window reads its working settings; keep the user's own out of it.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!zanor::bench::RunBenchmarks(argc, argv))
+        return 1;
     if (!FileListFills.empty() && !PlainTreeFills.empty())
         std::printf("file list fill / plain QTreeWidget fill, 10,000 files (medians of %zu and %zu "
                     "fills): %.2f (target <= 2.5)\n",
                     FileListFills.size(), PlainTreeFills.size(),
-                    Median(FileListFills) / Median(PlainTreeFills));
+                    zanor::bench::Median(FileListFills) / zanor::bench::Median(PlainTreeFills));
     TheWindow.reset();
     TheFolder.reset();
     return 0;

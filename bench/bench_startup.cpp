@@ -80,11 +80,8 @@ BENCHMARK(BM_StartupSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!zanor::bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (!MinimalTotals.seconds.empty() && !ConfiguratorTotals.seconds.empty() &&
         MinimalTotals.peakKb > 0) {
         const double wall = Median(ConfiguratorTotals.seconds) / Median(MinimalTotals.seconds);

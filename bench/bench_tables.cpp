@@ -202,11 +202,8 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
 #endif
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!zanor::bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (!WindowSeconds.empty() && !PlainSeconds.empty())
         std::printf("Redraw_All and key page paint / plain table fill and paint (medians of %zu "
                     "runs each): %.2f (target <= 2)\n",

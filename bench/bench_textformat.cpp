@@ -153,11 +153,8 @@ BENCHMARK(BM_Write)->ArgName("full")->Arg(0)->Arg(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::RunBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (!LoadReadSeconds.empty() && !SplitSeconds.empty())
         std::printf("load+read of the full %d-line text / memchr line split (medians of %zu runs "
                     "each): %.2f (target <= 10)\n",
